@@ -1,0 +1,41 @@
+#include "app/data_folder.h"
+
+#include <windows.h>
+
+#include "settings.h"
+
+std::wstring DataFolderBelow(const std::wstring& appDataRoot) {
+  if (appDataRoot.empty()) return std::wstring();
+  std::wstring folder = appDataRoot;
+  if (folder.back() != settings::kPathSeparator) folder += settings::kPathSeparator;
+  // A folder of our own: sharing the bare application-data root would mix the browser profile
+  // with every other program's files.
+  folder += settings::kDataFolderName;
+  folder += settings::kPathSeparator;
+  return folder;
+}
+
+std::wstring GetAppDataFolder() {
+  // Function-local static: constructed on first use, safely even if two threads raced here.
+  static std::wstring folder;
+  if (folder.empty()) {
+    WCHAR buffer[MAX_PATH] = {};
+    std::wstring root;
+    if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE)) root = buffer;
+    folder = DataFolderBelow(root);
+  }
+  return folder;
+}
+
+bool CreateDirectoryTree(const wchar_t* path) {
+  if (path == nullptr) return false;
+  const std::wstring full(path);
+  for (size_t at = full.find(settings::kPathSeparator); at != std::wstring::npos;
+       at = full.find(settings::kPathSeparator, at + 1)) {
+    const std::wstring prefix = full.substr(0, at + 1);
+    if (!PathFileExistsW(prefix.c_str()) && !CreateDirectoryW(prefix.c_str(), nullptr)) {
+      return false;
+    }
+  }
+  return PathFileExistsW(path) || CreateDirectoryW(path, nullptr);
+}

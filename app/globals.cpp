@@ -1,0 +1,7 @@
+#include "app/globals.h"
+
+#include "browser/simple_handler.h"
+
+HWND g_hLoginWnd = nullptr;
+
+CefRefPtr<SimpleHandler> g_handler(new SimpleHandler());

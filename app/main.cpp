@@ -1,0 +1,70 @@
+// The program's entry point: hands sub-process launches to the browser engine, brings the
+// engine up with the program's settings, shows the launcher and runs its message loop for the
+// program's whole interactive life, then shuts everything down.
+#include <windows.h>
+
+#include <cef_app.h>
+
+#include <string>
+
+#include "app/data_folder.h"
+#include "app/globals.h"
+#include "app/simple_app.h"
+#include "settings.h"
+#include "ui/form_login.h"
+
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+  CoInitialize(nullptr);
+  OleInitialize(nullptr);
+
+  CefMainArgs main_args(hInstance);
+  CefRefPtr<SimpleApp> app(new SimpleApp());
+
+  const int exitCode = CefExecuteProcess(main_args, app.get(), nullptr);
+  if (exitCode >= 0) return exitCode;
+
+  CefSettings cefSettings;
+  cefSettings.multi_threaded_message_loop = 1;
+  const std::wstring dataFolder = GetAppDataFolder();
+  if (CreateDirectoryTree(dataFolder.c_str())) {
+    cefSettings.cache_path = CefString(dataFolder);
+  } else {
+    // An empty cache path keeps the profile in memory: the player can still play.
+    const std::wstring text =
+        L"Orvenhal cannot create its data folder\n" +
+        (dataFolder.empty() ? std::wstring(L"(no application-data folder is known)")
+                            : dataFolder) +
+        L"\nThe game will start, but nothing (logins, settings) will be kept after it closes.";
+    MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);
+  }
+  cefSettings.locale = CefString(settings::kLocale);
+  CefInitialize(main_args, cefSettings, app.get(), nullptr);
+
+  CPaintManagerUI::SetInstance(hInstance);
+  CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"skin").GetData());
+
+  auto* login = new CDuiFormLogin();
+  g_hLoginWnd = login->Create(nullptr, settings::kGameTitle, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                              WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT);
+  if (g_hLoginWnd == nullptr) {
+    // Without its skin the launcher cannot exist; say why instead of ending in silence.
+    const std::wstring text = L"Orvenhal cannot open its window:\n" +
+                              std::wstring(CPaintManagerUI::GetLastSkinError().GetData());
+    MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONERROR);
+    delete login;
+    CefShutdown();
+    return 1;
+  }
+
+  const HICON icon = LoadIconW(hInstance, MAKEINTRESOURCEW(settings::kAppIconId));
+  SendMessageW(g_hLoginWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+
+  login->ShowModal();
+  delete login;
+
+  CoUninitialize();
+  CefRunMessageLoop();
+  CefShutdown();
+  return 0;
+}

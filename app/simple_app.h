@@ -1,0 +1,22 @@
+// The application object handed to the browser engine: adds the program's Chromium switches to
+// every process's command line and offers itself as the browser-process handler.
+// Reference counted; the engine may take and drop references on its own threads.
+#pragma once
+
+#include <cef_app.h>
+
+class SimpleApp : public CefApp, public CefBrowserProcessHandler {
+ public:
+  SimpleApp() = default;
+
+  void OnBeforeCommandLineProcessing(const CefString& process_type,
+                                     CefRefPtr<CefCommandLine> command_line) override;
+  CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
+
+  // The switches every process gets, in the order they are appended.
+  static constexpr const char* kSwitches[] = {"--disable-web-security", "--enable-system-flash",
+                                              "--enable-npapi"};
+
+ private:
+  IMPLEMENT_REFCOUNTING(SimpleApp);
+};

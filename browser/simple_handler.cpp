@@ -1,0 +1,92 @@
+#include "browser/simple_handler.h"
+
+#include <windows.h>
+
+#include <cef_app.h>
+
+#include "app/globals.h"
+#include "browser/error_page.h"
+#include "browser/game_address.h"
+#include "browser/popup_policy.h"
+#include "ui/messages.h"
+
+SimpleHandler::SimpleHandler()
+    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser) {}
+
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup)
+    : m_quit(std::move(quit)), m_openPopup(std::move(openPopup)) {}
+
+bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                  const CefString& target_url, const CefString&,
+                                  WindowOpenDisposition, bool, const CefPopupFeatures&,
+                                  CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&,
+                                  bool*) {
+  // No pop-up ever opens inside the program; its page goes to the user's browser instead.
+  m_openPopup(target_url.ToWString());
+  return true;
+}
+
+void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
+  std::lock_guard<std::mutex> lock(m_listLock);
+  m_browsers.push_back(browser);
+}
+
+bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }
+
+bool SimpleHandler::RunModal(CefRefPtr<CefBrowser>) { return false; }
+
+void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
+  bool empty = false;
+  {
+    std::lock_guard<std::mutex> lock(m_listLock);
+    for (auto it = m_browsers.begin(); it != m_browsers.end(); ++it) {
+      if ((*it)->IsSame(browser)) {
+        m_browsers.erase(it);
+        break;
+      }
+    }
+    empty = m_browsers.empty();
+  }
+  // Outside the lock: the quit request may call back into the engine.
+  if (empty) m_quit();
+}
+
+CefRefPtr<CefBrowser> SimpleHandler::GetBrowser() {
+  std::lock_guard<std::mutex> lock(m_listLock);
+  if (m_browsers.empty()) return nullptr;
+  return m_browsers.front();
+}
+
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+                                   CefRefPtr<CefRequest> request, bool) {
+  const std::wstring url = request->GetURL().ToWString();
+  if (IsGameAddress(url)) {
+    // Blocking: the URL text lives here only until the launcher has handled the message.
+    SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  }
+  return false;
+}
+
+void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                ErrorCode errorCode, const CefString& errorText,
+                                const CefString& failedUrl) {
+  if (errorCode == ERR_ABORTED) return;
+  const std::string page =
+      ComposeErrorPage(failedUrl.ToWString(), errorText.ToWString(), errorCode);
+  frame->LoadString(CefString(page), failedUrl);
+}
+
+void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
+  // The title goes to the browser's own window, not to the caption of the window hosting it.
+  const HWND view = browser->GetHost()->GetWindowHandle();
+  SetWindowTextW(view, title.ToWString().c_str());
+}
+
+void OpenPopupInUserBrowser(const std::wstring& url) {
+  if (!IsOpenablePopupTarget(url)) return;
+  const HINSTANCE result =
+      ShellExecuteW(nullptr, L"open", L"iexplore", url.c_str(), nullptr, SW_SHOW);
+  if (reinterpret_cast<INT_PTR>(result) <= 32) {
+    ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
+  }
+}

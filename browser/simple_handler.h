@@ -1,0 +1,76 @@
+// The program's browser client: one class serves every browser. It records the browsers made
+// with it, reports game addresses to the launcher, sends pop-ups to the user's web browser,
+// shows an error page for failed loads and mirrors page titles into the browser's own window.
+//
+// Callbacks come from the engine's UI thread; GetBrowser is called on the window thread. The
+// browser list is guarded by a lock that is held only while the list itself is read or changed,
+// never while calling out. Always held through CefRefPtr.
+#pragma once
+
+#include <cef_client.h>
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class SimpleHandler : public CefClient,
+                      public CefDisplayHandler,
+                      public CefLifeSpanHandler,
+                      public CefLoadHandler,
+                      public CefRequestHandler {
+ public:
+  // How a client asks the engine's loop to end, and how it hands a pop-up's address to the
+  // user's browser. The defaults are CefQuitMessageLoop and OpenPopupInUserBrowser; tests give
+  // their own.
+  using QuitRequest = std::function<void()>;
+  using PopupOpener = std::function<void(const std::wstring& url)>;
+
+  SimpleHandler();
+  SimpleHandler(QuitRequest quit, PopupOpener openPopup);
+
+  // CefClient
+  CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
+  CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
+  CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
+  CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
+
+  // CefLifeSpanHandler
+  bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                     const CefString& target_url, const CefString& target_frame_name,
+                     WindowOpenDisposition target_disposition, bool user_gesture,
+                     const CefPopupFeatures& popupFeatures, CefWindowInfo& windowInfo,
+                     CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
+                     bool* no_javascript_access) override;
+  void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+  bool DoClose(CefRefPtr<CefBrowser> browser) override;
+  bool RunModal(CefRefPtr<CefBrowser> browser) override;
+  void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
+
+  // CefRequestHandler
+  bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                      CefRefPtr<CefRequest> request, bool is_redirect) override;
+
+  // CefLoadHandler
+  void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
+                   ErrorCode errorCode, const CefString& errorText,
+                   const CefString& failedUrl) override;
+
+  // CefDisplayHandler
+  void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
+
+  // The earliest-created browser that is still open, or null.
+  CefRefPtr<CefBrowser> GetBrowser();
+
+ private:
+  std::mutex m_listLock;
+  std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
+  QuitRequest m_quit;
+  PopupOpener m_openPopup;
+
+  IMPLEMENT_REFCOUNTING(SimpleHandler);
+};
+
+// Hands a pop-up's address to the user's web browser: "iexplore" first, the desktop's default
+// handler if that cannot be started. Only http(s) addresses are handed on, as one argument and
+// never through a shell.
+void OpenPopupInUserBrowser(const std::wstring& url);

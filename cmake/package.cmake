@@ -1,0 +1,61 @@
+# The Debian package, made by CPack from the install rules (cmake/install.cmake):
+#   cd build && cpack -G DEB        (or `make package` at the top)
+#
+# Its Depends are computed by dpkg-shlibdeps from the libraries the executable really links,
+# plus what no ELF header shows: the engine's helper process (libqt6webenginecore6-bin, which
+# Qt WebEngine starts by path), a font for the client's and the pages' Chinese texts, and the
+# desktop's URL opener that pop-ups go to.
+#
+# The package is built for the operator and publisher compiled in (ORVENHAL_OPERATOR_URL,
+# ORVENHAL_PUBLISHER_URL); the publisher's site is the package's home page.
+
+set(ORVENHAL_PACKAGE_MAINTAINER "Orvenhal packagers <packages@orvenhal.invalid>" CACHE STRING
+    "Maintainer field of the Debian package: \"Name <address>\" of whoever ships it")
+set(ORVENHAL_PACKAGE_RELEASE 1 CACHE STRING
+    "Debian revision of the package; raise it to ship a rebuild of the same version")
+
+if(NOT ORVENHAL_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "ORVENHAL_PACKAGE_MAINTAINER must read \"Name <address>\", "
+                      "it is '${ORVENHAL_PACKAGE_MAINTAINER}'")
+endif()
+if(NOT ORVENHAL_PACKAGE_RELEASE MATCHES "^[0-9A-Za-z.+~]+$")
+  message(FATAL_ERROR "ORVENHAL_PACKAGE_RELEASE is not a Debian revision: "
+                      "'${ORVENHAL_PACKAGE_RELEASE}'")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvenhal)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Orvenhal developers")
+set(CPACK_PACKAGE_CONTACT "${ORVENHAL_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop client for the browser game Orvenhal")
+# The long description below the summary line, wrapped for the package managers that show it
+# as it is.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Orvenhal shows the game operator's login page in a skinned window of its
+own and opens the game in a separate window once the player has logged in,
+with a toolbar for the publisher's site, a full-screen mode and a boss key
+that hides the game behind a tray icon.
+
+The pages run in Qt WebEngine (Chromium). Pop-ups go to the user's own web
+browser.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Debian strips what it ships; the debug information stays in the build tree.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_NAME orvenhal)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORVENHAL_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVENHAL_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORVENHAL_PUBLISHER_URL}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, fonts-wqy-microhei, xdg-utils")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+# `package_source` (which include(CPack) adds) packs the sources, not build trees or git state.
+set(CPACK_SOURCE_GENERATOR TXZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/")
+
+include(CPack)

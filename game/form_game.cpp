@@ -1,0 +1,167 @@
+#include "game/form_game.h"
+
+#include <cef_browser.h>
+
+#include "browser/simple_handler.h"
+#include "game/full_screen_bar.h"
+#include "game/placement.h"
+#include "settings.h"
+#include "ui/messages.h"
+
+DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
+DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
+DUI_END_MESSAGE_MAP()
+
+CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler()) {
+  m_nid.cbSize = sizeof(m_nid);
+}
+
+CDuiFormGame::~CDuiFormGame() = default;
+
+HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
+  // InitWindow runs inside Create and opens the browser on the stored URL.
+  m_strUrl = std::move(url);
+  return Create(hParent, settings::kGameTitle, kWindowedStyle, kWindowedExStyle, CW_USEDEFAULT,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+}
+
+void CDuiFormGame::InitWindow() {
+  CefBrowserSettings browserSettings;
+  browserSettings.file_access_from_file_urls = STATE_ENABLED;
+  browserSettings.local_storage = STATE_ENABLED;
+
+  CefWindowInfo info;
+  info.style = 0x56010000;  // child, visible, clip children and siblings, tab stop
+  info.x = 0;
+  info.y = kTopStripHeight;
+  info.width = 627;
+  info.height = 374;
+  info.parent_window = m_hWnd;
+  CefBrowserHost::CreateBrowser(info, m_handler.get(), CefString(m_strUrl), browserSettings,
+                                nullptr);
+
+  ResizeClient(kWidth, kHeight);
+  m_pTopBg = m_PaintManager.FindControl(L"topBg");
+
+  // While the game window exists, the boss key works from anywhere on the desktop. A key the
+  // desktop has already given to another program simply stays unregistered.
+  constexpr int kBossHotKeyId = 0xB055;
+  if (RegisterHotKey(m_hWnd, kBossHotKeyId, settings::kBossHotKeyModifiers,
+                     settings::kBossHotKeyVk)) {
+    m_nHotKeyBoss = kBossHotKeyId;
+  }
+
+  ShowCentered();
+}
+
+void CDuiFormGame::ShowCentered() {
+  RECT workArea = {};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+  const POINT origin = placement::CenteredOrigin(workArea, kWidth, kHeight);
+  SetWindowPos(m_hWnd, HWND_TOP, origin.x, origin.y, kWidth, kHeight, SWP_SHOWWINDOW);
+  ShowWindow(true, true);
+  UpdateWindow(m_hWnd);
+  UpdateLayout();
+}
+
+void CDuiFormGame::UpdateLayout() {
+  RECT rc = {};
+  GetClientRect(m_hWnd, &rc);
+  const int w = rc.right - rc.left;
+  const int h = rc.bottom - rc.top;
+  const int cx = GetSystemMetrics(SM_CXSCREEN);
+  const int cy = GetSystemMetrics(SM_CYSCREEN);
+
+  if (m_bFullScreen) {
+    SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(kFullScreenStyle));
+    SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, cx, cy, 0);
+  } else if (m_pTopBg != nullptr) {
+    m_pTopBg->SetPos(RECT{0, 0, w, m_pTopBg->GetHeight()});
+  }
+
+  if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
+    if (const HWND view = browser->GetHost()->GetWindowHandle()) {
+      if (m_bFullScreen) {
+        MoveWindow(view, 0, 0, cx, cy, TRUE);
+      } else {
+        MoveWindow(view, 2, kTopStripHeight, w - 3, h - 34, TRUE);
+      }
+      UpdateWindow(m_hWnd);
+    }
+  }
+
+  InvalidateRect(m_hWnd, &rc, TRUE);
+  ::ShowWindow(m_hWnd, SW_SHOW);
+  UpdateWindow(m_hWnd);
+}
+
+LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  const bool ready = m_pTopBg != nullptr && m_handler != nullptr;
+  switch (uMsg) {
+    case WM_MOVE:
+      if (ready) UpdateLayout();
+      break;
+    case WM_SIZE:
+      if (ready && !m_bFullScreen) UpdateLayout();
+      // A later layout, once the size change has settled.
+      PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
+      break;
+    case WM_ACTIVATE:
+      if (ready && !m_bHidden && !m_bFullScreen) UpdateLayout();
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE && m_bFullScreen) {
+        ExitFullScreen();
+        m_bFullScreen = false;
+      }
+      break;
+    case WM_HOTKEY:
+      if (m_nHotKeyExit != 0 && static_cast<int>(wParam) == m_nHotKeyExit) {
+        if (m_bFullScreen) ExitFullScreen();
+      } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
+        if (IsWindowVisible(m_hWnd)) {
+          m_bHidden = true;
+          HideToTray();
+        } else {
+          RestoreFromTray();
+        }
+      }
+      break;
+    case WM_TRAY_ICON:
+      if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
+      break;
+    case WM_EXIT_FULLSCREEN:
+      ExitFullScreen();
+      break;
+    case WM_DESTROY:
+      // However the window is closed (its close button, Alt+F4, the window manager, the
+      // taskbar), the launcher must come back, or the program would run on with no window.
+      TellLauncherGameIsOver();
+      RemoveTrayIcon();
+      if (m_nHotKeyBoss != 0) UnregisterHotKey(m_hWnd, m_nHotKeyBoss);
+      if (m_nHotKeyExit != 0) UnregisterHotKey(m_hWnd, m_nHotKeyExit);
+      m_nHotKeyBoss = m_nHotKeyExit = 0;
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (uMsg == WM_SYSCOMMAND && m_pTopBg != nullptr) PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
+  return WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+}
+
+void CDuiFormGame::TellLauncherGameIsOver() {
+  if (m_bToldLauncher) return;
+  m_bToldLauncher = true;
+  PostMessageW(m_hLoginWnd, WM_BACK_TO_LOGIN, 0, 0);
+}
+
+void CDuiFormGame::OnFinalMessage(HWND hWnd) {
+  WindowImplBase::OnFinalMessage(hWnd);
+  // Nobody else frees a game window: entering and leaving the game must not grow the program.
+  delete this;
+}

@@ -1,0 +1,57 @@
+// The boss key: the game window hides at once behind a tray icon (and its sound goes quiet); a
+// click on the icon, or the boss key again, brings it back where it was.
+#include <cef_browser.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "browser/simple_handler.h"
+#include "game/form_game.h"
+#include "settings.h"
+#include "ui/messages.h"
+
+void CDuiFormGame::HideToTray() {
+  const HICON icon =
+      LoadIconW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(settings::kAppIconId));
+  m_nid.hWnd = m_hWnd;
+  m_nid.uID = kTrayIconId;
+  m_nid.hIcon = icon;
+  m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  m_nid.uCallbackMessage = WM_TRAY_ICON;
+  const wchar_t tip[] = L"微端";
+  std::fill(std::begin(m_nid.szTip), std::end(m_nid.szTip), L'\0');
+  std::wcsncpy(m_nid.szTip, tip, std::size(m_nid.szTip) - 1);
+  m_bTrayIcon = Shell_NotifyIconW(NIM_ADD, &m_nid) != FALSE;
+
+  SetGameAudioMuted(true);
+  if (m_bTrayIcon || m_nHotKeyBoss != 0) {
+    ShowWindow(false, true);
+  } else {
+    // No tray and no hotkey: a hidden window could never come back. Out of sight is the most
+    // the boss key can do then.
+    m_bHidden = false;
+    ::ShowWindow(m_hWnd, SW_MINIMIZE);
+  }
+}
+
+bool CDuiFormGame::RemoveTrayIcon() {
+  if (!m_bTrayIcon) return false;
+  m_nid.uFlags = 0;
+  return Shell_NotifyIconW(NIM_DELETE, &m_nid) != FALSE;
+}
+
+void CDuiFormGame::RestoreFromTray() {
+  m_bHidden = false;
+  ShowWindow(true, true);
+  SetGameAudioMuted(false);
+  if (m_bTrayIcon) {
+    m_nid.uFlags = 0;
+    Shell_NotifyIconW(NIM_DELETE, &m_nid);
+  }
+}
+
+void CDuiFormGame::SetGameAudioMuted(bool muted) {
+  if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
+    browser->GetHost()->SetAudioMuted(muted);
+  }
+}

@@ -1,0 +1,31 @@
+// The bar at the top of the screen while the game is full-screen: a small topmost tool window
+// that hides itself (all but its bottom row) three seconds after it shows, comes down when the
+// mouse touches that row, and leads back to the windowed game (its button, or Esc).
+// Main thread; owned by the game window, frees itself once its window is gone.
+#pragma once
+
+#include "ui/xml_wnd.h"
+
+class CDuiFormFullScreen : public CXMLWnd {
+ public:
+  static constexpr UINT kAutoHideMs = 3000;
+
+  CDuiFormFullScreen() : CXMLWnd(L"FormFullScreen.xml") {}
+
+  void InitWindow() override;
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void OnClick(TNotifyUI& msg) override;
+  LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
+  void OnFinalMessage(HWND hWnd) override;
+
+  // The game window, asked to leave full-screen mode. Set by it right after creation.
+  HWND m_hGameWnd = nullptr;
+
+  DUI_DECLARE_MESSAGE_MAP()
+
+ private:
+  void PlaceAt(int dy);
+
+  bool m_bShown = false;
+};

@@ -1,0 +1,25 @@
+// CefRequestHandler: the client's say in navigations, and news of a render process that ended.
+// Called on the main thread.
+#pragma once
+
+#include "cef_base.h"
+#include "cef_browser.h"
+#include "cef_frame.h"
+#include "cef_request.h"
+#include "cef_types.h"
+
+class CefRequestHandler : public virtual CefBase {
+ public:
+  typedef cef_termination_status_t TerminationStatus;
+
+  // Before every navigation of the main frame or of a sub-frame, and again for each redirect
+  // (is_redirect true). Return true to cancel it. Qt WebEngine counts a page script's navigation
+  // while the page is still loading (a client redirect) as a redirect too. The layer's own
+  // display of CefFrame::LoadString text is not a navigation and is not reported.
+  virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
+                              CefRefPtr<CefRequest> /*request*/, bool /*is_redirect*/) {
+    return false;
+  }
+  virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> /*browser*/,
+                                         TerminationStatus /*status*/) {}
+};

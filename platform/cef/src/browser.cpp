@@ -1,0 +1,385 @@
+#include "browser.h"
+
+#include <QColor>
+#include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
+#include <QWidget>
+#include <cmath>
+#include <cstdio>
+
+#include <win32_qt.h>
+
+#include "browser_page.h"
+#include "browser_settings.h"
+#include "browser_view.h"
+#include "context.h"
+#include "frame.h"
+
+namespace cefqt {
+
+namespace {
+
+constexpr int kDefaultTopLevelWidth = 800;
+constexpr int kDefaultTopLevelHeight = 600;
+
+void Report(const QString& text) { std::fprintf(stderr, "cef: %s\n", qPrintable(text)); }
+
+QString FromCef(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
+
+bool IsChild(const CefWindowInfo& info) { return (info.style & WS_CHILD) != 0; }
+
+WindowOpenDisposition ToCef(QWebEngineNewWindowRequest::DestinationType destination) {
+  switch (destination) {
+    case QWebEngineNewWindowRequest::InNewTab:
+      return WOD_NEW_FOREGROUND_TAB;
+    case QWebEngineNewWindowRequest::InNewBackgroundTab:
+      return WOD_NEW_BACKGROUND_TAB;
+    case QWebEngineNewWindowRequest::InNewDialog:
+      return WOD_NEW_POPUP;
+    case QWebEngineNewWindowRequest::InNewWindow:
+      return WOD_NEW_WINDOW;
+  }
+  return WOD_UNKNOWN;
+}
+
+// Makes the browser whose creation CreateBrowser queued, on the main thread's next turn.
+void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
+                      const CefBrowserSettings& settings) {
+  if (!Context::Get().Running()) return;  // shut down in between: the request lapses
+  QString error;
+  CefRefPtr<BrowserImpl> browser = BrowserImpl::Make(info, client, settings, false, error);
+  if (!browser) {
+    Report(QStringLiteral("CreateBrowser: %1; no browser was made").arg(error));
+    return;
+  }
+  browser->Announce();
+  // OnAfterCreated may already have closed it.
+  if (browser->IsOpen()) browser->LoadFirst(url);
+}
+
+}  // namespace
+
+QUrl UrlFromCef(const CefString& url) {
+  const QString text = FromCef(url).trimmed();
+  if (text.isEmpty()) return QUrl();
+  const QUrl parsed(text);
+  if (parsed.isValid() && !parsed.scheme().isEmpty()) return parsed;
+  return QUrl::fromUserInput(text);
+}
+
+BrowserImpl::BrowserImpl(CefRefPtr<CefClient> client, const CefBrowserSettings& settings,
+                         bool popup)
+    : id_(Context::Get().NextBrowserId()), popup_(popup), client_(client), settings_(settings) {
+  main_frame_ = FrameImpl::MakeMain(this);
+}
+
+BrowserImpl::~BrowserImpl() {
+  main_frame_->Detach();
+  // An open browser is held by the registry and a failed creation closes its view, so no view
+  // should be left here; if one is, it must not call back into this dying object.
+  if (view_) {
+    view_->Forget();
+    if (OnMainThread()) {
+      delete view_.data();
+    } else {
+      Report(QStringLiteral("a browser's window outlived its browser off the main thread"));
+    }
+  }
+}
+
+CefRefPtr<BrowserImpl> BrowserImpl::Make(const CefWindowInfo& window_info,
+                                         CefRefPtr<CefClient> client,
+                                         const CefBrowserSettings& settings, bool popup,
+                                         QString& error) {
+  CefRefPtr<BrowserImpl> browser = new BrowserImpl(client, settings, popup);
+  if (!browser->MakeWindow(window_info, error)) {
+    browser->CloseNow();
+    return nullptr;
+  }
+  return browser;
+}
+
+bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
+  QWidget* parent = nullptr;
+  if (IsChild(info)) {
+    parent = win32::WidgetFromHwnd(info.parent_window);
+    if (parent == nullptr) {
+      error = QStringLiteral("the parent window is not a live window");
+      return false;
+    }
+    parent_hwnd_ = info.parent_window;
+  }
+  view_ = new BrowserView(this, parent);
+  page_ = new BrowserPage(Context::Get().Profile(), this, view_);
+  ApplyBrowserSettings(settings_, *page_->settings());
+  const uint32_t background = settings_.background_color != 0
+                                  ? settings_.background_color
+                                  : Context::Get().Settings().background_color;
+  if (info.transparent_painting_enabled) {
+    page_->setBackgroundColor(Qt::transparent);
+  } else if (background != 0) {
+    page_->setBackgroundColor(QColor::fromRgba(background));
+  }
+  view_->setPage(page_);
+
+  const QString title = FromCef(info.window_name);
+  const bool visible = (info.style & WS_VISIBLE) != 0;
+  if (parent != nullptr) {
+    view_->setGeometry(info.x, info.y, info.width, info.height);
+    hwnd_ = win32::AttachChildWidget(view_, info.parent_window, L"CefBrowserWindow", info.x,
+                                     info.y, info.width, info.height);
+    if (hwnd_ == nullptr) {
+      error = QStringLiteral("the window layer gave the browser's view no window handle");
+      return false;
+    }
+    if (!title.isEmpty()) SetWindowTextW(hwnd_, info.window_name.ToWString().c_str());
+    if (visible) {
+      ShowWindow(hwnd_, SW_SHOWNA);
+      view_->setVisible(true);
+    }
+    return true;
+  }
+
+  // A window of its own; the window layer has no handle for it.
+  view_->setWindowTitle(title);
+  const bool defaultSize = info.width == CW_USEDEFAULT || info.width <= 0 ||
+                           info.height == CW_USEDEFAULT || info.height <= 0;
+  view_->resize(defaultSize ? kDefaultTopLevelWidth : info.width,
+                defaultSize ? kDefaultTopLevelHeight : info.height);
+  if (info.x != CW_USEDEFAULT && info.y != CW_USEDEFAULT) view_->move(info.x, info.y);
+  hwnd_ = win32::HwndFromWidget(view_);
+  if (visible) view_->show();
+  return true;
+}
+
+void BrowserImpl::Announce() {
+  open_ = true;
+  announced_ = true;
+  Context::Get().AddBrowser(this);
+  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
+    Context::CallbackScope scope;
+    handler->OnAfterCreated(this);
+  }
+}
+
+void BrowserImpl::LoadFirst(const CefString& url) {
+  const QUrl target = UrlFromCef(url);
+  if (target.isEmpty()) return;  // an empty page, as about:blank
+  page_->load(target);
+}
+
+CefRefPtr<CefDisplayHandler> BrowserImpl::DisplayHandler() {
+  return open_ && client_ ? client_->GetDisplayHandler() : nullptr;
+}
+CefRefPtr<CefLifeSpanHandler> BrowserImpl::LifeSpanHandler() {
+  return open_ && client_ ? client_->GetLifeSpanHandler() : nullptr;
+}
+CefRefPtr<CefLoadHandler> BrowserImpl::LoadHandler() {
+  return open_ && client_ ? client_->GetLoadHandler() : nullptr;
+}
+CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() {
+  return open_ && client_ ? client_->GetRequestHandler() : nullptr;
+}
+
+void BrowserImpl::CloseNow() {
+  CefRefPtr<BrowserImpl> self(this);
+  if (view_) {
+    delete view_.data();  // its destructor calls ViewDestroyed
+  } else {
+    ViewDestroyed();
+  }
+}
+
+void BrowserImpl::CloseAsked() {
+  if (!open_) return;
+  CefRefPtr<BrowserImpl> self(this);
+  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
+    Context::CallbackScope scope;
+    if (handler->DoClose(this)) return;  // the client destroys the window itself
+  }
+  if (open_) CloseNow();
+}
+
+void BrowserImpl::ViewDestroyed() {
+  CefRefPtr<BrowserImpl> self(this);
+  if (page_) page_->Detach();
+  const bool owed = open_ && announced_;
+  open_ = false;
+  Context::Get().RemoveBrowser(this);
+  if (owed && client_) {
+    // Asked for directly: the getters refuse a closed browser.
+    if (CefRefPtr<CefLifeSpanHandler> handler = client_->GetLifeSpanHandler()) {
+      Context::CallbackScope scope;
+      handler->OnBeforeClose(this);
+    }
+  }
+  client_ = nullptr;
+}
+
+void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
+  if (!open_) return;
+  CefRefPtr<BrowserImpl> self(this);
+  QString target = request.requestedUrl().toString(QUrl::FullyEncoded);
+  // Chromium hands a window.open() without a URL over as this placeholder.
+  if (target == QLatin1String("about:blank#blocked")) target.clear();
+
+  CefPopupFeatures features;
+  const QRect geometry = request.requestedGeometry();
+  if (geometry.width() > 0 && geometry.height() > 0) {
+    // Qt gives the asked-for rectangle as a whole, so position and size count together.
+    features.x = geometry.x();
+    features.y = geometry.y();
+    features.width = geometry.width();
+    features.height = geometry.height();
+    features.xSet = features.ySet = features.widthSet = features.heightSet = true;
+  }
+  features.dialog = request.destination() == QWebEngineNewWindowRequest::InNewDialog;
+
+  CefWindowInfo info;
+  info.SetAsPopup(hwnd_, CefString());
+  if (features.widthSet) {
+    info.x = features.x;
+    info.y = features.y;
+    info.width = features.width;
+    info.height = features.height;
+  }
+  CefRefPtr<CefClient> client = client_;
+  CefBrowserSettings settings = settings_;
+  bool noJavaScriptAccess = false;
+  if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
+    Context::CallbackScope scope;
+    if (handler->OnBeforePopup(this, main_frame_.get(), CefString(target.toStdU16String()),
+                               CefString(), ToCef(request.destination()),
+                               request.isUserInitiated(), features, info, client, settings,
+                               &noJavaScriptAccess)) {
+      return;  // cancelled: Qt drops a request that nobody opened
+    }
+  }
+  if (!open_ || !Context::Get().Running()) return;
+  QString error;
+  CefRefPtr<BrowserImpl> popup = Make(info, client, settings, true, error);
+  if (!popup) {
+    Report(QStringLiteral("pop-up to %1: %2; it was not opened").arg(target, error));
+    return;
+  }
+  request.openIn(popup->page_);
+  popup->Announce();
+}
+
+bool BrowserImpl::Usable(const char* operation) const {
+  if (!OnMainThread()) {
+    std::fprintf(stderr, "cef: %s must be called on the main thread; ignored\n", operation);
+    return false;
+  }
+  return open_ && page_ != nullptr;
+}
+
+bool BrowserImpl::IsSame(CefRefPtr<CefBrowser> that) {
+  return that.get() == static_cast<CefBrowser*>(this);
+}
+
+bool BrowserImpl::HasDocument() {
+  return Usable("HasDocument") && !page_->url().isEmpty();
+}
+
+CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() { return main_frame_.get(); }
+
+CefRefPtr<CefFrame> BrowserImpl::GetFocusedFrame() { return main_frame_.get(); }
+
+bool BrowserImpl::IsLoading() { return Usable("IsLoading") && page_->isLoading(); }
+
+void BrowserImpl::Reload() {
+  if (Usable("Reload")) page_->triggerAction(QWebEnginePage::Reload);
+}
+
+void BrowserImpl::ReloadIgnoreCache() {
+  if (Usable("ReloadIgnoreCache")) page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void BrowserImpl::StopLoad() {
+  if (Usable("StopLoad")) page_->triggerAction(QWebEnginePage::Stop);
+}
+
+bool BrowserImpl::CanGoBack() { return Usable("CanGoBack") && page_->history()->canGoBack(); }
+
+void BrowserImpl::GoBack() {
+  if (Usable("GoBack")) page_->triggerAction(QWebEnginePage::Back);
+}
+
+bool BrowserImpl::CanGoForward() {
+  return Usable("CanGoForward") && page_->history()->canGoForward();
+}
+
+void BrowserImpl::GoForward() {
+  if (Usable("GoForward")) page_->triggerAction(QWebEnginePage::Forward);
+}
+
+void BrowserImpl::CloseBrowser(bool /*force_close*/) {
+  CefRefPtr<BrowserImpl> self(this);
+  // Always later, like the framework: the caller may be inside one of this browser's callbacks.
+  if (!PostToMain([self] { self->CloseAsked(); })) {
+    std::fprintf(stderr, "cef: CloseBrowser without an application object; ignored\n");
+  }
+}
+
+void BrowserImpl::SetFocus(bool focus) {
+  if (!Usable("SetFocus")) return;
+  if (focus) {
+    view_->setFocus(Qt::OtherFocusReason);
+  } else {
+    view_->clearFocus();
+  }
+}
+
+void BrowserImpl::SetAudioMuted(bool mute) {
+  if (Usable("SetAudioMuted")) page_->setAudioMuted(mute);
+}
+
+bool BrowserImpl::IsAudioMuted() { return Usable("IsAudioMuted") && page_->isAudioMuted(); }
+
+void BrowserImpl::SetZoomLevel(double zoomLevel) {
+  if (!Usable("SetZoomLevel")) return;
+  // Qt accepts factors from 0.25 to 5.0 and ignores others.
+  page_->setZoomFactor(std::pow(1.2, zoomLevel));
+}
+
+double BrowserImpl::GetZoomLevel() {
+  if (!Usable("GetZoomLevel")) return 0.0;
+  return std::log(page_->zoomFactor()) / std::log(1.2);
+}
+
+}  // namespace cefqt
+
+bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<CefClient> client,
+                                   const CefString& url, const CefBrowserSettings& settings,
+                                   CefRefPtr<CefRequestContext> request_context) {
+  using cefqt::Context;
+  if (!Context::Get().Running()) {
+    std::fprintf(stderr, "cef: CreateBrowser before CefInitialize or after CefShutdown\n");
+    return false;
+  }
+  if (windowInfo.windowless_rendering_enabled) {
+    std::fprintf(stderr, "cef: CreateBrowser: off-screen (windowless) rendering is not offered\n");
+    return false;
+  }
+  if (request_context) {
+    std::fprintf(stderr, "cef: CreateBrowser: request contexts other than the global one do not "
+                         "exist here; the browser uses the global one\n");
+  }
+  if (windowInfo.style & WS_CHILD) {
+    if (windowInfo.parent_window == nullptr) {
+      std::fprintf(stderr, "cef: CreateBrowser: a child browser (WS_CHILD) needs parent_window\n");
+      return false;
+    }
+    if (cefqt::OnMainThread() && win32::WidgetFromHwnd(windowInfo.parent_window) == nullptr) {
+      std::fprintf(stderr, "cef: CreateBrowser: parent_window is not a live window\n");
+      return false;
+    }
+  }
+  // The browser is made on the next turn of the main thread, so the caller always returns
+  // before the client hears OnAfterCreated, as with the framework's own browser thread.
+  return cefqt::PostToMain([windowInfo, client, url, settings] {
+    cefqt::CompleteCreation(windowInfo, client, url, settings);
+  });
+}

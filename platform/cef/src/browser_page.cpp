@@ -1,0 +1,186 @@
+#include "browser_page.h"
+
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
+#include <QWebEngineNewWindowRequest>
+
+#include "browser.h"
+#include "context.h"
+#include "frame.h"
+#include "load_outcome.h"
+#include "request.h"
+
+namespace cefqt {
+
+namespace {
+
+CefString ToCef(const QString& text) { return CefString(text.toStdU16String()); }
+CefString ToCef(const QUrl& url) { return ToCef(url.toString(QUrl::FullyEncoded)); }
+
+TerminationStatus ToCef(QWebEnginePage::RenderProcessTerminationStatus status) {
+  switch (status) {
+    case QWebEnginePage::CrashedTerminationStatus:
+      return TS_PROCESS_CRASHED;
+    case QWebEnginePage::KilledTerminationStatus:
+      return TS_PROCESS_WAS_KILLED;
+    default:
+      return TS_ABNORMAL_TERMINATION;
+  }
+}
+
+}  // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObject* parent)
+    : QWebEnginePage(profile, parent), browser_(browser) {
+  // Each slot re-checks browser_: the page may outlive its browser by a little while it is torn
+  // down. A client callback runs with a reference to the browser held, so a handler that drops
+  // the last one of its own cannot pull the object away mid-call.
+  connect(this, &QWebEnginePage::navigationRequested, this,
+          [this](QWebEngineNavigationRequest& request) { OnNavigationRequested(request); });
+  connect(this, &QWebEnginePage::newWindowRequested, this,
+          [this](QWebEngineNewWindowRequest& request) {
+            if (browser_) browser_->PopupRequested(request);
+          });
+  connect(this, &QWebEnginePage::loadingChanged, this,
+          [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
+  connect(this, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+    if (!browser_) return;
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+      Context::CallbackScope scope;
+      handler->OnTitleChange(browser.get(), ToCef(title));
+    }
+  });
+  connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    if (!browser_) return;
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+      Context::CallbackScope scope;
+      handler->OnAddressChange(browser.get(), browser->MainFrame().get(), ToCef(url));
+    }
+  });
+  connect(this, &QWebEnginePage::iconUrlChanged, this, [this](const QUrl& url) {
+    if (!browser_) return;
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+      std::vector<CefString> urls;
+      if (!url.isEmpty()) urls.push_back(ToCef(url));
+      Context::CallbackScope scope;
+      handler->OnFaviconURLChange(browser.get(), urls);
+    }
+  });
+  connect(this, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
+    if (!browser_) return;
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+      Context::CallbackScope scope;
+      handler->OnStatusMessage(browser.get(), ToCef(url));
+    }
+  });
+  connect(this, &QWebEnginePage::fullScreenRequested, this,
+          [this](QWebEngineFullScreenRequest request) {
+            // The framework lets every page enter full screen and leaves the window to the
+            // client, which hears of it here.
+            request.accept();
+            if (!browser_) return;
+            CefRefPtr<BrowserImpl> browser(browser_);
+            if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+              Context::CallbackScope scope;
+              handler->OnFullscreenModeChange(browser.get(), request.toggleOn());
+            }
+          });
+  connect(this, &QWebEnginePage::renderProcessTerminated, this,
+          [this](RenderProcessTerminationStatus status, int /*exitCode*/) {
+            if (!browser_ || status == NormalTerminationStatus) return;
+            CefRefPtr<BrowserImpl> browser(browser_);
+            if (CefRefPtr<CefRequestHandler> handler = browser->RequestHandler()) {
+              Context::CallbackScope scope;
+              handler->OnRenderProcessTerminated(browser.get(), ToCef(status));
+            }
+          });
+  connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
+    if (browser_) browser_->CloseBrowser(false);
+  });
+}
+
+void BrowserPage::ShowHtml(const QString& html, const QUrl& base) {
+  ++own_content_pending_;
+  setHtml(html, base);
+}
+
+QWebEnginePage* BrowserPage::createWindow(WebWindowType /*type*/) { return nullptr; }
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString& message, int lineNumber,
+                                           const QString& sourceID) {
+  if (browser_) {
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefDisplayHandler> handler = browser->DisplayHandler()) {
+      Context::CallbackScope scope;
+      if (handler->OnConsoleMessage(browser.get(), ToCef(message), ToCef(sourceID), lineNumber)) {
+        return;
+      }
+    }
+  }
+  QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+}
+
+void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
+  if (!browser_) return;
+  if (own_content_pending_ > 0 && request.isMainFrame() &&
+      request.url().scheme() == QLatin1String("data")) {
+    --own_content_pending_;
+    return;
+  }
+  CefRefPtr<BrowserImpl> browser(browser_);
+  CefRefPtr<CefRequestHandler> handler = browser->RequestHandler();
+  if (!handler) return;
+  const CefString url = ToCef(request.url());
+  CefRefPtr<CefFrame> frame;
+  if (request.isMainFrame()) {
+    frame = browser->MainFrame().get();
+  } else {
+    frame = FrameImpl::MakeSub(browser, request.url().toString(QUrl::FullyEncoded)).get();
+  }
+  CefRefPtr<CefRequest> cefRequest = new RequestImpl(url, CefString("GET"));
+  const bool redirect =
+      request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
+  bool cancel = false;
+  {
+    Context::CallbackScope scope;
+    cancel = handler->OnBeforeBrowse(browser.get(), frame, cefRequest, redirect);
+  }
+  if (cancel) request.reject();
+}
+
+void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
+  if (!browser_) return;
+  CefRefPtr<BrowserImpl> browser(browser_);
+  CefRefPtr<CefLoadHandler> handler = browser->LoadHandler();
+  if (!handler) return;
+  CefRefPtr<CefFrame> frame = browser->MainFrame().get();
+  const bool canGoBack = history()->canGoBack();
+  const bool canGoForward = history()->canGoForward();
+  Context::CallbackScope scope;
+  if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+    handler->OnLoadingStateChange(browser.get(), true, canGoBack, canGoForward);
+    handler->OnLoadStart(browser.get(), frame);
+    return;
+  }
+  const LoadOutcome outcome =
+      ReadLoadOutcome(info.status(), info.errorDomain(), info.errorCode(), info.errorString());
+  if (outcome.loaded) {
+    handler->OnLoadEnd(browser.get(), frame, outcome.http_status);
+  } else {
+    handler->OnLoadError(browser.get(), frame, outcome.error_code, ToCef(outcome.error_name),
+                         ToCef(info.url()));
+  }
+  // A handler may have closed the browser meanwhile; it then hears nothing more.
+  if (browser->IsOpen()) {
+    handler->OnLoadingStateChange(browser.get(), false, canGoBack, canGoForward);
+  }
+}
+
+}  // namespace cefqt

@@ -1,0 +1,39 @@
+// BrowserPage: the Qt WebEngine page of one browser, and the adapter from its signals to the
+// client's handlers (navigation, pop-ups, loads, title, address, console, full screen, render
+// process). Main thread; owned by its BrowserView, and detached from its browser when the view
+// goes so that late signals reach nobody.
+#pragma once
+
+#include <QWebEnginePage>
+
+namespace cefqt {
+
+class BrowserImpl;
+
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObject* parent);
+
+  void Detach() { browser_ = nullptr; }
+
+  // CefFrame::LoadString of the main frame: `html` shown with `base` as the page's address.
+  // The engine's navigation to the data it makes for this is the layer's own and is not handed
+  // to OnBeforeBrowse.
+  void ShowHtml(const QString& html, const QUrl& base);
+
+ protected:
+  // Always null: pop-ups are decided in newWindowRequested, which Qt emits only when this
+  // returns null, and which (unlike this) carries the target URL.
+  QWebEnginePage* createWindow(WebWindowType type) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int lineNumber, const QString& sourceID) override;
+
+ private:
+  void OnNavigationRequested(class QWebEngineNavigationRequest& request);
+  void OnLoadingChanged(const class QWebEngineLoadingInfo& info);
+
+  BrowserImpl* browser_;
+  int own_content_pending_ = 0;  // ShowHtml calls whose navigation has not come by yet
+};
+
+}  // namespace cefqt

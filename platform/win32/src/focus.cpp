@@ -1,0 +1,75 @@
+// Keyboard focus, activation and mouse capture.
+#include "registry.h"
+#include "thread.h"
+
+#include <QApplication>
+#include <QWidget>
+
+using namespace win32::detail;
+
+namespace {
+
+// Mouse capture is kept as a record only: while a button is down Qt already sends the mouse
+// to the widget that was pressed, which is what SetCapture is used for; a real pointer grab
+// would lock the whole display if a program forgot to release it.
+HWND g_capture = nullptr;
+
+// The window of a widget that has the focus: the nearest ancestor the layer knows (a browser
+// view's inner widget belongs to the view's window).
+HWND KnownAncestor(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (RecordPtr record = FindRecordOfWidget(w)) return record->hwnd;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HWND SetFocus(HWND hwnd) {
+  WIN32_ON_MAIN_THREAD(SetFocus(hwnd));
+  const HWND previous = KnownAncestor(QApplication::focusWidget());
+  if (hwnd == nullptr) {
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    return previous;
+  }
+  RecordPtr record = FindRecordOrFail(hwnd);
+  if (!record || !record->widget) return nullptr;
+  QWidget* widget = record->widget;
+  // Focus moves within the active window; SetFocus on another window activates that first.
+  if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
+  widget->setFocus(Qt::OtherFocusReason);
+  return previous;
+}
+
+HWND GetFocus() {
+  WIN32_ON_MAIN_THREAD(GetFocus());
+  return KnownAncestor(QApplication::focusWidget());
+}
+
+HWND GetActiveWindow() {
+  WIN32_ON_MAIN_THREAD(GetActiveWindow());
+  return KnownAncestor(QApplication::activeWindow());
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  WIN32_ON_MAIN_THREAD(SetForegroundWindow(hwnd));
+  RecordPtr record = FindRecordOrFail(hwnd);
+  if (!record || !record->widget) return FALSE;
+  QWidget* window = record->widget->window();
+  window->raise();
+  window->activateWindow();
+  return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+  WIN32_ON_MAIN_THREAD(SetCapture(hwnd));
+  const HWND previous = IsLiveHandle(g_capture) ? g_capture : nullptr;
+  g_capture = FindRecordOrFail(hwnd) ? hwnd : nullptr;
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  WIN32_ON_MAIN_THREAD(ReleaseCapture());
+  g_capture = nullptr;
+  return TRUE;
+}

@@ -1,0 +1,32 @@
+// The process entry on this platform: Qt's application object around the program's wWinMain.
+#include "command_line.h"
+#include "lifetime.h"
+
+#include <win32_qt.h>
+
+#include <QApplication>
+
+#include <string>
+
+int main(int argc, char** argv) {
+  // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
+  // asked for before the QApplication exists, or the browser views cannot be created.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+  // The instance handle keeps the arguments as the process got them, before Qt takes its own
+  // options (-platform, ...) out of argv.
+  HINSTANCE instance = win32::CreateInstance(argc, argv);
+  std::wstring commandLine = win32::detail::BuildCommandLine(argc, argv);
+
+  int exitCode = 0;
+  {
+    QApplication app(argc, argv);
+    // The program ends when wWinMain returns, not when Qt sees its last window close.
+    QApplication::setQuitOnLastWindowClosed(false);
+    exitCode = wWinMain(instance, nullptr, commandLine.data(), SW_SHOWNORMAL);
+    // Windows that are still there, their timers, tray icons and hotkeys go while Qt is still
+    // there to take them down.
+    win32::detail::ShutDown();
+  }
+  return exitCode;
+}

@@ -1,0 +1,116 @@
+#include "engine_support.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "test_config.h"
+
+namespace cef_test {
+
+namespace {
+
+constexpr const wchar_t* kParentClass = L"OrvenhalCefTestParent";
+
+void RegisterParentClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = kParentClass;
+  registered = RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace
+
+TestServer& Site() {
+  static TestServer* server = new TestServer(kPagesDir);
+  return *server;
+}
+
+TestServer& OtherOrigin() {
+  static TestServer* server = new TestServer(kPagesDir);
+  return *server;
+}
+
+std::string PageText(const std::string& name) {
+  std::ifstream in(std::string(kPagesDir) + "/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("no fixture page " + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  QDeadlineTimer deadline(timeout);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    // Let the engine work for a short slice, then look again.
+    QEventLoop slice;
+    QTimer::singleShot(10, &slice, &QEventLoop::quit);
+    slice.exec();
+  }
+  return true;
+}
+
+ParentWindow::ParentWindow(int width, int height) {
+  RegisterParentClass();
+  hwnd_ = CreateWindowExW(0, kParentClass, L"cef test parent",
+                          WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, width,
+                          height, nullptr, nullptr, nullptr, nullptr);
+}
+
+ParentWindow::~ParentWindow() { Destroy(); }
+
+void ParentWindow::Destroy() {
+  if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+}
+
+void BrowserTest::TearDown() {
+  const size_t openBefore = client_->created.size();
+  client_->take_over_closing = false;
+  window_.Destroy();
+  // Every browser this test opened in the window closes with it; pop-ups are closed here too.
+  for (const CefRefPtr<CefBrowser>& browser : client_->created) {
+    if (browser->IsPopup()) browser->GetHost()->CloseBrowser(true);
+  }
+  EXPECT_TRUE(WaitFor([this] { return client_->created.empty(); }))
+      << openBefore << " browser(s) of this test did not close";
+  browser_ = nullptr;
+}
+
+CefRefPtr<CefBrowser> BrowserTest::Open(const std::string& url, int x, int y, int width,
+                                        int height) {
+  CefWindowInfo info;
+  info.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+  info.x = x;
+  info.y = y;
+  info.width = width;
+  info.height = height;
+  info.parent_window = window_.hwnd();
+  CefBrowserSettings settings;
+  settings.file_access_from_file_urls = STATE_ENABLED;
+  settings.local_storage = STATE_ENABLED;
+  const size_t before = client_->created.size();
+  if (!CefBrowserHost::CreateBrowser(info, client_.get(), CefString(url), settings, nullptr)) {
+    ADD_FAILURE() << "CreateBrowser refused " << url;
+    return nullptr;
+  }
+  client_->create_browser_returned = true;
+  if (!WaitFor([&] { return client_->created.size() > before; })) {
+    ADD_FAILURE() << "no OnAfterCreated for " << url;
+    return nullptr;
+  }
+  browser_ = client_->created.back();
+  return browser_;
+}
+
+bool BrowserTest::WaitForReport(const std::map<std::string, std::string>& match) {
+  return WaitFor([&] { return !Site().Reports(match).empty(); });
+}
+
+}  // namespace cef_test

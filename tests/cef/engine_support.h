@@ -1,0 +1,67 @@
+// What the engine tests share: the local web servers, the fixture pages, waiting for a condition
+// with a deadline while the main thread's event loop runs, real parent windows made through the
+// window layer, and a fixture that opens a browser in such a window and closes it again.
+// Main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cef_browser.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "recording_client.h"
+#include "test_server.h"
+
+namespace cef_test {
+
+// The process's servers: the fixture site and a second origin for cross-origin reads.
+TestServer& Site();
+TestServer& OtherOrigin();
+// The text of tests/cef/pages/<name>.
+std::string PageText(const std::string& name);
+
+// Runs the main thread's event loop until `condition` holds or `timeout` has passed; returns
+// whether it holds. The engine's first start on a loaded machine can take seconds, hence the
+// generous default.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+// A plain top-level window of the window layer (its own class, DefWindowProcW), destroyed when
+// the object goes unless the test destroyed it first.
+class ParentWindow {
+ public:
+  ParentWindow(int width = 800, int height = 600);
+  ~ParentWindow();
+  ParentWindow(const ParentWindow&) = delete;
+  ParentWindow& operator=(const ParentWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  void Destroy();
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+// Opens a child browser on `url` in a fresh parent window with a RecordingClient, and makes
+// sure at the end that the browser is closed, whatever the test did.
+class BrowserTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // CreateBrowser at (x, y, width, height) in the parent, then waits for OnAfterCreated.
+  CefRefPtr<CefBrowser> Open(const std::string& url, int x = 0, int y = 0, int width = 640,
+                             int height = 480);
+  // Waits until the page reported {page: name} (plus the other pairs) to the site.
+  bool WaitForReport(const std::map<std::string, std::string>& match);
+
+  ParentWindow window_;
+  CefRefPtr<RecordingClient> client_ = new RecordingClient;
+  CefRefPtr<CefBrowser> browser_;
+};
+
+}  // namespace cef_test

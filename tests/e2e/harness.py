@@ -1,0 +1,492 @@
+"""End-to-end harness: a virtual X display with a real window manager and tray, the program under
+test, a recorder in place of the desktop's URL opener, and helpers that look at windows from
+outside (xdotool, xwininfo, screenshots).
+
+Everything a test starts is stopped again when its `with` block ends, also when the test fails.
+Every wait has a deadline; nothing sleeps for a fixed time to "let things settle".
+"""
+
+import contextlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.request
+
+SCREEN_W, SCREEN_H = 1920, 1080
+DEFAULT_TIMEOUT = 30.0
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls `condition` until it returns something truthy and returns that; fails with `what`."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the condition may fail while things start up
+            last_error = error
+        if time.monotonic() > deadline:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(interval)
+
+
+def _kill_group(proc, grace=5.0):
+    if proc is None or proc.poll() is not None:
+        return
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait(grace)
+
+
+def _spawn(args, env=None, log=None, **kwargs):
+    return subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
+                            stdout=log or subprocess.DEVNULL, stderr=subprocess.STDOUT,
+                            start_new_session=True, **kwargs)
+
+
+class Display:
+    """Xvfb + openbox (+ trayer when `tray` is set). `panel` reserves a strip of the screen
+    ("top" or "left") like a desktop panel does, which moves the work area off (0, 0)."""
+
+    def __init__(self, tray=True, panel=None, workdir=None):
+        self.tray = tray
+        self.panel = panel
+        self.workdir = workdir or tempfile.mkdtemp(prefix="orvenhal-e2e-")
+        self.procs = []
+        self.number = None
+
+    # ---- life cycle ----
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start(self):
+        self.log = open(os.path.join(self.workdir, "display.log"), "ab")
+        for attempt in range(20):
+            number = _free_display_number()
+            xvfb = _spawn(["Xvfb", f":{number}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                           "-nolisten", "tcp", "-noreset"], log=self.log)
+            self.number = number
+            try:
+                wait_for(lambda: xvfb.poll() is None and self._xdpyinfo_ok(),
+                         f"Xvfb :{number}", timeout=10)
+                self.procs.append(xvfb)
+                break
+            except Timeout:
+                _kill_group(xvfb)
+        else:
+            raise RuntimeError("could not start Xvfb")
+        self.procs.append(_spawn(["openbox", "--sm-disable"], env=self.env(), log=self.log))
+        wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage")
+        if self.tray:
+            edge = {"top": "top", "left": "left"}.get(self.panel, "bottom")
+            args = ["trayer", "--edge", edge, "--align", "right", "--widthtype", "pixel",
+                    "--width", "160", "--heighttype", "pixel", "--height", "28",
+                    "--SetDockType", "true", "--SetPartialStrut", "true",
+                    "--transparent", "false", "--tint", "0x202530"]
+            if self.panel == "left":
+                args[args.index("--align") + 1] = "left"
+            self.procs.append(_spawn(args, env=self.env(), log=self.log))
+            wait_for(lambda: self._root_property("_NET_SYSTEM_TRAY_S0", selection=True),
+                     "the tray to take its selection")
+        if self.panel:
+            wait_for(lambda: self.work_area() != (0, 0, SCREEN_W, SCREEN_H),
+                     "the panel to reserve its strip")
+
+    def close(self):
+        for proc in reversed(self.procs):
+            _kill_group(proc)
+        self.procs = []
+        if getattr(self, "log", None):
+            self.log.close()
+
+    # ---- environment ----
+    def env(self, extra=None):
+        env = dict(os.environ)
+        env["DISPLAY"] = f":{self.number}"
+        env.pop("WAYLAND_DISPLAY", None)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        if extra:
+            env.update(extra)
+        return env
+
+    def run(self, *args, check=True, timeout=20):
+        result = subprocess.run(list(args), env=self.env(), capture_output=True, text=True,
+                                timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{args!r} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def _xdpyinfo_ok(self):
+        return subprocess.run(["xdpyinfo"], env=self.env(), capture_output=True).returncode == 0
+
+    def _root_property(self, name, selection=False):
+        if selection:
+            # xprop cannot read selections; a tray that owns its selection docks a window
+            # of class "trayer", which we can see.
+            out = subprocess.run(["xdotool", "search", "--class", "trayer"], env=self.env(),
+                                 capture_output=True, text=True).stdout
+            return out.strip()
+        out = subprocess.run(["xprop", "-root", name], env=self.env(), capture_output=True,
+                             text=True).stdout
+        return "not found" not in out and "no such atom" not in out and out.strip()
+
+    # ---- screen facts ----
+    def work_area(self):
+        """(x, y, width, height) of the window manager's work area."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA")
+        numbers = [int(n) for n in re.findall(r"-?\d+", out.split("=", 1)[1])][:4]
+        return tuple(numbers)
+
+    # ---- windows ----
+    def windows(self, name=None, pid=None, visible=True, cls=None):
+        args = ["xdotool", "search"]
+        if visible:
+            args.append("--onlyvisible")
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        if cls is not None:
+            args += ["--class", cls]
+        if name is not None:
+            args += ["--name", name]
+        if name is None and cls is None:
+            args += ["--name", ".*"]
+        out = subprocess.run(args, env=self.env(), capture_output=True, text=True).stdout
+        return [int(w) for w in out.split()]
+
+    def window(self, name, timeout=DEFAULT_TIMEOUT, pid=None):
+        """The one visible window whose title matches `name` exactly."""
+        pattern = "^" + re.escape(name) + "$"
+        return wait_for(lambda: _single(self.windows(name=pattern, pid=pid)),
+                        f"a visible window named {name!r}", timeout=timeout)
+
+    def geometry(self, wid):
+        """(x, y, width, height) of a window on the screen, as the X server has it."""
+        out = self.run("xwininfo", "-id", str(wid))
+        values = {}
+        for key, label in (("x", "Absolute upper-left X"), ("y", "Absolute upper-left Y"),
+                           ("w", "Width"), ("h", "Height")):
+            values[key] = int(re.search(label + r":\s+(-?\d+)", out).group(1))
+        return values["x"], values["y"], values["w"], values["h"]
+
+    def is_viewable(self, wid):
+        out = self.run("xwininfo", "-id", str(wid), check=False)
+        return "IsViewable" in out
+
+    def window_states(self, wid):
+        return self.run("xprop", "-id", str(wid), "_NET_WM_STATE", check=False)
+
+    def title(self, wid):
+        return self.run("xdotool", "getwindowname", str(wid)).strip()
+
+    def active_window(self):
+        out = self.run("xdotool", "getactivewindow", check=False).strip()
+        return int(out) if out else None
+
+    # ---- input ----
+    def move_mouse(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def click(self, x, y, button=1, repeat=1):
+        self.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(repeat),
+                 "--delay", "80", str(button))
+
+    def key(self, *keys, window=None):
+        args = ["xdotool", "key"]
+        if window is not None:
+            args += ["--window", str(window)]
+        self.run(*args, *keys)
+
+    def close_window(self, wid):
+        """Asks the window manager to close the window (_NET_CLOSE_WINDOW), as a click on its
+        close button in a taskbar or title bar does."""
+        self.run("wmctrl", "-i", "-c", hex(wid))
+
+    def alt_f4(self, wid):
+        """Activates the window and presses Alt+F4, which openbox turns into a close."""
+        self.run("xdotool", "windowactivate", "--sync", str(wid), check=False)
+        self.key("alt+F4")
+
+    # ---- pictures ----
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        self.run("import", "-window", "root", path, timeout=30)
+        return path
+
+    def pixel(self, x, y):
+        """The (r, g, b) colour of one screen pixel."""
+        out = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
+                       "txt:-", timeout=30)
+        m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
+        return tuple(int(v) for v in m.groups())
+
+
+def _single(items):
+    return items[0] if len(items) == 1 else None
+
+
+def _free_display_number():
+    base = 200 + (os.getpid() % 400)
+    for n in range(base, base + 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return n
+    raise RuntimeError("no free X display number")
+
+
+class UrlRecorder:
+    """A stand-in for the desktop's URL opener (`xdg-open`), first on PATH, that records each
+    call's arguments. Each call is one record: its arguments separated by NUL."""
+
+    def __init__(self, workdir):
+        self.dir = os.path.join(workdir, "recorder-bin")
+        os.makedirs(self.dir, exist_ok=True)
+        self.log = os.path.join(workdir, "xdg-open.log")
+        script = os.path.join(self.dir, "xdg-open")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\n"
+                    f"log='{self.log}'\n"
+                    'for a in "$@"; do printf \'%s\\0\' "$a"; done >> "$log"\n'
+                    "printf '\\036' >> \"$log\"\n")
+        os.chmod(script, 0o755)
+
+    def calls(self):
+        """The recorded calls, each a list of its arguments."""
+        if not os.path.exists(self.log):
+            return []
+        data = open(self.log, "rb").read().decode("utf-8", "replace")
+        records = [r for r in data.split("\x1e") if r != ""]
+        return [r.split("\0")[:-1] for r in records]
+
+    def path_entry(self):
+        return self.dir
+
+
+def build_dir():
+    return os.environ.get("ORVENHAL_BUILD_DIR") or os.path.abspath(
+        os.path.join(os.path.dirname(__file__), "..", "..", "build"))
+
+
+def is_root():
+    return hasattr(os, "geteuid") and os.geteuid() == 0
+
+
+class Process:
+    """A program under test, in its own process group, with its output kept in a log file."""
+
+    def __init__(self, args, env, workdir, name):
+        self.log_path = os.path.join(workdir, f"{name}.log")
+        self.log = open(self.log_path, "ab")
+        self.proc = _spawn(args, env=env, log=self.log)
+        self.pid = self.proc.pid
+
+    def output(self):
+        self.log.flush()
+        return open(self.log_path, "rb").read().decode("utf-8", "replace")
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout(f"process {self.pid} did not exit within {timeout:.0f} s")
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def stop(self):
+        _kill_group(self.proc)
+        self.log.close()
+
+
+def descendants(pid):
+    """PIDs of every live process below `pid`."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(entry))
+        except (OSError, IndexError):
+            continue
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def processes_named(fragment):
+    """PIDs whose command line contains `fragment`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            cmd = open(f"/proc/{entry}/cmdline", "rb").read().replace(b"\0", b" ").decode()
+        except OSError:
+            continue
+        if fragment in cmd:
+            found.append(int(entry))
+    return found
+
+
+class Case(unittest.TestCase):
+    """Base of the end-to-end tests: a fresh work folder, display and recorder per test, all
+    removed afterwards; screenshots of failures are kept in the build tree."""
+
+    tray = True
+    panel = None
+
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="orvenhal-e2e-")
+        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+        self.display = Display(tray=self.tray, panel=self.panel, workdir=self.workdir)
+        self.display.__enter__()
+        self.addCleanup(self.display.close)
+        self.recorder = UrlRecorder(self.workdir)
+        self.processes = []
+        self.addCleanup(self._stop_processes)
+
+    def _stop_processes(self):
+        failed = any(err for _, err in getattr(self._outcome, "errors", []) if err) \
+            if hasattr(self._outcome, "errors") else False
+        for p in self.processes:
+            if failed or p.running():
+                sys.stderr.write(f"---- output of {p.log_path} ----\n{p.output()[-4000:]}\n")
+            p.stop()
+
+    def start(self, args, name, extra_env=None):
+        env = self.display.env(extra_env)
+        env["PATH"] = self.recorder.path_entry() + os.pathsep + env.get("PATH", "")
+        home = os.path.join(self.workdir, "home")
+        os.makedirs(home, exist_ok=True)
+        env.setdefault("HOME", home)
+        env["HOME"] = home
+        env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+        env["XDG_RUNTIME_DIR"] = os.path.join(self.workdir, "runtime")
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        if is_root():
+            env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        proc = Process(args, env, self.workdir, name)
+        self.processes.append(proc)
+        return proc
+
+    def screenshot(self, name):
+        out = os.path.join(build_dir(), "screenshots", f"{self.id().split('.')[-1]}-{name}.png")
+        return self.display.screenshot(out)
+
+
+def http_get(url, timeout=5):
+    with urllib.request.urlopen(url, timeout=timeout) as response:
+        return response.read().decode("utf-8", "replace")
+
+
+def cmake_setting(name):
+    """A build setting from the build tree's CMake cache."""
+    with open(os.path.join(build_dir(), "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise KeyError(name)
+
+
+OPERATOR_PORT = int(cmake_setting("ORVENHAL_DEMO_OPERATOR_PORT"))
+PUBLISHER_PORT = int(cmake_setting("ORVENHAL_DEMO_PUBLISHER_PORT"))
+OPERATOR_URL = cmake_setting("ORVENHAL_OPERATOR_URL")
+PUBLISHER_URL = cmake_setting("ORVENHAL_PUBLISHER_URL")
+LOGIN_OFFSET = (483, 217)
+
+
+class ClientCase(Case):
+    """A test of the real program against a local site on the operator's port."""
+
+    def start_client(self, executable=None, extra_env=None, name="orvenhal"):
+        exe = executable or os.path.join(build_dir(), "orvenhal")
+        self.client = self.start([exe], name, extra_env)
+        return self.client
+
+    def launcher(self, timeout=60):
+        return self.display.window("Orvenhal", pid=self.client.pid, timeout=timeout)
+
+    def login_browser(self, timeout=60):
+        return self.display.window("LoginBrowser", pid=self.client.pid, timeout=timeout)
+
+    def visible_windows(self, name):
+        return self.display.windows(name="^" + re.escape(name) + "$", pid=self.client.pid)
+
+    def click_control(self, wid, skin, name):
+        x, y, w, h = self.display.geometry(wid)
+        from skin_layout import control_center
+        cx, cy = control_center(skin, name, (x, y), (w, h))
+        self.display.click(cx, cy)
+
+    def engine_processes(self):
+        """The engine's helper processes below the client."""
+        return [p for p in descendants(self.client.pid)
+                if "QtWebEngineProcess" in _cmdline(p)]
+
+    def assert_exits_cleanly(self, timeout=20):
+        helpers = self.engine_processes()
+        code = self.client.wait_exit(timeout)
+        self.assertEqual(code, 0, self.client.output()[-3000:])
+        wait_for(lambda: not any(os.path.exists(f"/proc/{p}") and _alive(p) for p in helpers),
+                 "the engine's helper processes to end", timeout=10)
+
+
+def _cmdline(pid):
+    try:
+        return open(f"/proc/{pid}/cmdline", "rb").read().replace(b"\0", b" ").decode()
+    except OSError:
+        return ""
+
+
+def _alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def tray_icons(display):
+    """(x, y, w, h) of every icon docked in the tray, from the X window tree."""
+    trays = display.windows(cls="trayer", visible=True)
+    icons = []
+    for tray in trays:
+        out = display.run("xwininfo", "-tree", "-id", str(tray), check=False)
+        for line in out.splitlines():
+            m = re.search(r"0x[0-9a-f]+ .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", line)
+            if m and "has no name" not in line or (m and line.strip().startswith("0x")):
+                w, h, x, y = (int(v) for v in m.groups())
+                if 8 <= w <= 64 and 8 <= h <= 64:
+                    icons.append((x, y, w, h))
+    return icons

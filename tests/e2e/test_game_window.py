@@ -1,0 +1,123 @@
+"""The game window's toolbar, full-screen mode with its bar, and the boss key with its tray
+icon, as a player uses them."""
+
+import unittest
+
+from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W,
+                     wait_for)
+from fixture_site import FixtureSite
+
+RECHARGE = PUBLISHER_URL + "/media.php?s=/Pay/index.html"
+
+
+class GameWindowCase(ClientCase):
+    def setUp(self):
+        super().setUp()
+        self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"})
+        self.site.__enter__()
+        self.addCleanup(self.site.__exit__)
+        self.start_client()
+        self.launcher_wid = self.launcher()
+        wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
+        self.url = OPERATOR_URL + "/game?client=2&server=1"
+        self.site.send("/micro", "go:" + self.url)
+        wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page")
+        self.game = self.display.window("Orvenhal", pid=self.client.pid)
+
+    def click(self, name):
+        self.click_control(self.game, "FormGame.xml", name)
+
+    def page_size(self):
+        self.site.reports.clear()
+        self.site.send("/game", "report:size")
+        return wait_for(lambda: self.site.report_values("size"), "the page's size")[-1]
+
+
+class Toolbar(GameWindowCase):
+    def test_link_buttons_open_the_publishers_pages(self):
+        expected = []
+        for name, url in (("officialbtn", PUBLISHER_URL), ("rechargebtn", RECHARGE),
+                          ("forumbtn", PUBLISHER_URL), ("servicebtn", PUBLISHER_URL)):
+            self.click(name)
+            expected.append([url])
+            wait_for(lambda: len(self.recorder.calls()) == len(expected), f"{name} to open")
+        self.assertEqual(self.recorder.calls(), expected)
+
+    def test_maximise_and_restore_lay_the_browser_out_anew(self):
+        self.assertEqual(self.page_size(), "1437x866")
+        self.click("maxbtn")
+        ax, ay, aw, ah = self.display.work_area()
+        wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "the maximised size")
+        wait_for(lambda: self.page_size() == f"{aw - 3}x{ah - 34}", "the browser to fill it")
+        self.click("restorebtn")
+        wait_for(lambda: self.display.geometry(self.game)[2:] == (1440, 900), "the normal size")
+        wait_for(lambda: self.page_size() == "1437x866", "the browser to follow")
+
+
+class FullScreen(GameWindowCase):
+    def bar(self):
+        return self.display.window("FormGame", pid=self.client.pid)
+
+    def test_full_screen_covers_the_screen_and_its_bar_hides_and_reveals(self):
+        before = self.display.geometry(self.game)
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
+        self.assertNotIn("_NET_WM_STATE_ABOVE", self.display.window_states(self.game))
+        bar = self.bar()
+        self.assertEqual(self.display.geometry(bar)[:2], (SCREEN_W // 2 - 105, 0))
+        self.screenshot("bar-shown")
+        ax, ay, aw, ah = self.display.work_area()
+        left = (ax + aw - 210) // 2
+        wait_for(lambda: self.display.geometry(bar) == (left, -33, 210, 34), "the bar to hide",
+                 timeout=10)
+        self.screenshot("bar-hidden")
+        self.display.move_mouse(left + 100, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
+        # The mouse stays on the bar; it still goes up three seconds after it came down.
+        self.display.move_mouse(left + 110, 10)
+        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide again", timeout=10)
+        self.display.key("Escape", window=bar)
+        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+        wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
+                 "the bar to close")
+        self.assertEqual(self.page_size(), "1437x866")
+
+    def test_a_maximised_window_comes_back_maximised_from_the_bar_button(self):
+        self.click("maxbtn")
+        ax, ay, aw, ah = self.display.work_area()
+        wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "the maximised size")
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        self.click_control(self.bar(), "FormFullScreen.xml", "fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "maximised again")
+        self.assertIn("_NET_WM_STATE_MAXIMIZED", self.display.window_states(self.game))
+
+    def test_the_exit_key_leaves_full_screen_while_the_page_has_the_focus(self):
+        before = self.display.geometry(self.game)
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        self.display.click(SCREEN_W // 2, SCREEN_H // 2)  # the page takes the focus
+        self.display.key("F11")
+        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+
+
+class PanelAtTop(GameWindowCase):
+    panel = "top"
+
+    def test_full_screen_still_covers_the_whole_screen(self):
+        self.assertNotEqual(self.display.work_area()[:2], (0, 0))
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+
+
+class PanelAtLeft(PanelAtTop):
+    panel = "left"
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,74 @@
+"""The program starts as the real thing and ends cleanly however its launcher is closed."""
+
+import os
+import shutil
+import unittest
+
+from harness import (ClientCase, LOGIN_OFFSET, OPERATOR_PORT, build_dir, wait_for)
+from fixture_site import FixtureSite
+
+
+class Startup(ClientCase):
+    def setUp(self):
+        super().setUp()
+        self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"})
+        self.site.__enter__()
+        self.addCleanup(self.site.__exit__)
+
+    def test_launcher_shows_the_login_page_at_its_place(self):
+        self.start_client()
+        launcher = self.launcher()
+        page = self.login_browser()
+        wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
+        lx, ly, lw, lh = self.display.geometry(launcher)
+        px, py, pw, ph = self.display.geometry(page)
+        self.assertEqual((px - lx, py - ly), LOGIN_OFFSET)
+        self.assertEqual((pw, ph), (900, 650))
+        # The engine runs with the program's locale.
+        self.assertEqual(self.site.report_values("lang")[0], "zh-CN")
+        headers = [h for p, h in self.site.requests if p.startswith("/micro")][0]
+        self.assertTrue(headers.get("Accept-Language", "").startswith("zh-CN"), headers)
+        self.screenshot("launcher")
+
+    def test_each_way_of_closing_the_launcher_ends_the_program(self):
+        for way in ("closebtn", "alt+f4", "window manager"):
+            with self.subTest(way=way):
+                self.site.reports.clear()
+                self.start_client(name=f"orvenhal-{way.replace(' ', '-')}")
+                launcher = self.launcher()
+                wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
+                wait_for(self.engine_processes, "the engine's helper processes")
+                if way == "closebtn":
+                    self.click_control(launcher, "FormLogin.xml", "closebtn")
+                elif way == "alt+f4":
+                    self.display.alt_f4(launcher)
+                else:
+                    self.display.close_window(launcher)
+                self.assert_exits_cleanly()
+
+
+class BrokenSkin(ClientCase):
+    def test_a_missing_or_broken_skin_is_reported_and_the_program_fails(self):
+        for case, content in (("missing", None), ("malformed", "<Window size=\"10,10\"><Oops")):
+            with self.subTest(case=case):
+                copy = os.path.join(self.workdir, case)
+                shutil.copytree(os.path.join(build_dir(), "skin"), os.path.join(copy, "skin"))
+                shutil.copy2(os.path.join(build_dir(), "orvenhal"), copy)
+                skin = os.path.join(copy, "skin", "FormLogin.xml")
+                if content is None:
+                    os.remove(skin)
+                else:
+                    with open(skin, "w") as f:
+                        f.write(content)
+                client = self.start_client(os.path.join(copy, "orvenhal"), name=f"broken-{case}")
+                # The message names the file; the box waits for the player, who reads it.
+                wait_for(lambda: "FormLogin.xml" in client.output(), "the message")
+                box = wait_for(lambda: self.display.windows(name="^Orvenhal$", pid=client.pid),
+                               "the message box")[0]
+                self.display.key("Return", window=box)
+                code = client.wait_exit(30)
+                self.assertNotEqual(code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,32 @@
+#include "browser/error_page.h"
+
+#include <gtest/gtest.h>
+
+TEST(ErrorPage, Cases) {
+  struct Case {
+    const wchar_t* url;
+    const wchar_t* text;
+    int code;
+    const char* expected;
+  } cases[] = {
+      {L"http://nowhere.invalid/", L"ERR_NAME_NOT_RESOLVED", -105,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL http://nowhere.invalid/ with error "
+       "ERR_NAME_NOT_RESOLVED (-105).</h2></body></html>"},
+      {L"http://a.example/?q=<b>&x=\"1\"", L"bad <i>&</i>", -2,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL "
+       "http://a.example/?q=&lt;b&gt;&amp;x=&quot;1&quot; with error bad &lt;i&gt;&amp;&lt;/i&gt; "
+       "(-2).</h2></body></html>"},
+      {L"http://例え.jp/页面", L"无法访问", -102,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL http://例え.jp/页面 with error "
+       "无法访问 (-102).</h2></body></html>"},
+      {L"", L"", 0, "<html><body bgcolor=\"white\"><h2>Failed to load URL  with error  (0).</h2>"
+                    "</body></html>"},
+      {L"x", L"y", 2147483647,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL x with error y (2147483647).</h2>"
+       "</body></html>"},
+      {L"x", L"y", -2147483647 - 1,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL x with error y (-2147483648).</h2>"
+       "</body></html>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComposeErrorPage(c.url, c.text, c.code), c.expected);
+}

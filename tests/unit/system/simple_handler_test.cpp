@@ -1,0 +1,134 @@
+#include "browser/simple_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A browser that exists only for the registry: it knows its identity and nothing else.
+class StandInBrowser : public CefBrowser {
+ public:
+  explicit StandInBrowser(int id) : m_id(id) {}
+  CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
+  bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
+  int GetIdentifier() override { return m_id; }
+  CefRefPtr<CefFrame> GetMainFrame() override { return nullptr; }
+  CefRefPtr<CefFrame> GetFocusedFrame() override { return nullptr; }
+  bool IsLoading() override { return false; }
+  void Reload() override {}
+  void ReloadIgnoreCache() override {}
+  bool CanGoBack() override { return false; }
+  void GoBack() override {}
+  void StopLoad() override {}
+  bool IsPopup() override { return false; }
+  bool HasDocument() override { return false; }
+  bool CanGoForward() override { return false; }
+  void GoForward() override {}
+
+ private:
+  int m_id;
+  IMPLEMENT_REFCOUNTING(StandInBrowser);
+};
+
+struct Recorder {
+  int quits = 0;
+  std::vector<std::wstring> popups;
+};
+
+CefRefPtr<SimpleHandler> MakeClient(Recorder& r) {
+  return new SimpleHandler([&r] { ++r.quits; },
+                           [&r](const std::wstring& url) { r.popups.push_back(url); });
+}
+
+}  // namespace
+
+TEST(BrowserRegistry, FirstOfTwoThenSecondThenNone) {
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  EXPECT_EQ(client->GetBrowser().get(), nullptr);
+
+  CefRefPtr<CefBrowser> first(new StandInBrowser(1));
+  CefRefPtr<CefBrowser> second(new StandInBrowser(2));
+  client->OnAfterCreated(first);
+  client->OnAfterCreated(second);
+  EXPECT_EQ(client->GetBrowser()->GetIdentifier(), 1);
+
+  client->OnBeforeClose(first);
+  EXPECT_EQ(client->GetBrowser()->GetIdentifier(), 2);
+  EXPECT_EQ(r.quits, 0);
+
+  client->OnBeforeClose(second);
+  EXPECT_EQ(client->GetBrowser().get(), nullptr);
+  EXPECT_EQ(r.quits, 1);  // exactly one quit request for the return to idle
+}
+
+TEST(BrowserRegistry, UnregisteredCloseLeavesTheListAndStillAsksToQuitWhenEmpty) {
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  CefRefPtr<CefBrowser> known(new StandInBrowser(1));
+  CefRefPtr<CefBrowser> stranger(new StandInBrowser(9));
+  client->OnAfterCreated(known);
+  client->OnBeforeClose(stranger);
+  EXPECT_EQ(client->GetBrowser()->GetIdentifier(), 1);
+  EXPECT_EQ(r.quits, 0);
+
+  CefRefPtr<SimpleHandler> idle = MakeClient(r);
+  idle->OnBeforeClose(stranger);
+  EXPECT_EQ(r.quits, 1);
+}
+
+TEST(BrowserRegistry, KeepsABrowserAliveWhileListed) {
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  StandInBrowser* raw = new StandInBrowser(5);
+  {
+    CefRefPtr<CefBrowser> only(raw);
+    client->OnAfterCreated(only);
+  }
+  // Every window's reference is gone; the list's keeps it.
+  EXPECT_TRUE(raw->HasOneRef());
+  EXPECT_EQ(client->GetBrowser()->GetIdentifier(), 5);
+}
+
+TEST(BrowserRegistry, ReadsOnOneThreadWhileAnotherChangesTheList) {
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  std::atomic<bool> done{false};
+  std::thread engine([&] {
+    for (int i = 0; i < 20000; ++i) {
+      CefRefPtr<CefBrowser> b(new StandInBrowser(i));
+      client->OnAfterCreated(b);
+      client->OnBeforeClose(b);
+    }
+    done = true;
+  });
+  int torn = 0;  // a read that saw a half-made change
+  while (!done) {
+    if (CefRefPtr<CefBrowser> b = client->GetBrowser()) {
+      const int id = b->GetIdentifier();
+      torn += (id < 0 || id >= 20000);
+    }
+  }
+  engine.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(client->GetBrowser().get(), nullptr);
+  EXPECT_EQ(r.quits, 20000);
+}
+
+TEST(Popups, AlwaysCancelledAndHandedToTheOpener) {
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  CefWindowInfo info;
+  CefRefPtr<CefClient> popupClient;
+  CefBrowserSettings settings;
+  bool noJs = false;
+  for (const char* url : {"https://pub.example/", "file:///etc/passwd", ""}) {
+    EXPECT_TRUE(client->OnBeforePopup(nullptr, nullptr, CefString(url), CefString(""),
+                                      WOD_NEW_FOREGROUND_TAB, true, CefPopupFeatures(), info,
+                                      popupClient, settings, &noJs));
+  }
+  EXPECT_EQ(r.popups.size(), 3u);  // the opener decides what may open
+  EXPECT_EQ(popupClient.get(), nullptr);
+}

@@ -1,0 +1,108 @@
+#include "ui/form_login.h"
+
+#include <cef_app.h>
+#include <cef_browser.h>
+
+#include <string>
+
+#include "app/addresses.h"
+#include "app/external_url.h"
+#include "app/globals.h"
+#include "browser/simple_handler.h"
+#include "game/form_game.h"
+#include "ui/form_login_browser.h"
+#include "ui/messages.h"
+
+DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, CNotifyPump)
+DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
+DUI_END_MESSAGE_MAP()
+
+void CDuiFormLogin::InitWindow() {
+  CenterWindow();
+  RECT rc = {};
+  GetWindowRect(m_hWnd, &rc);
+
+  m_pLoginBrowser = new CDuiFormLoginBrowser();
+  m_pLoginBrowser->Create(m_hWnd, L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                          WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT);
+  // Onto the launcher's corner for now; the launcher's first move puts it at its offset.
+  SetWindowPos(m_pLoginBrowser->GetHWND(), nullptr, rc.left, rc.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_pLoginBrowser->ShowWindow(true, true);
+}
+
+LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+  switch (uMsg) {
+    case WM_MOVE: {
+      RECT rc = {};
+      GetWindowRect(m_hWnd, &rc);
+      if (m_pLoginBrowser != nullptr) m_pLoginBrowser->PlaceOverLogin(rc.left, rc.top);
+      break;
+    }
+    case WM_BACK_TO_LOGIN:
+      OnBackToLogin();
+      break;
+    case WM_ENTER_GAME:
+      OnEnterGame(reinterpret_cast<const wchar_t*>(lParam));
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+void CDuiFormLogin::OnBackToLogin() {
+  ShowWindow(true, true);
+  if (m_pLoginBrowser != nullptr) m_pLoginBrowser->ShowWindow(true, true);
+  // The game window frees itself once its window is gone; we only forget it.
+  m_pGameWnd = nullptr;
+  m_hGameWnd = nullptr;
+}
+
+void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
+  ShowWindow(false, true);
+  if (m_pLoginBrowser != nullptr) m_pLoginBrowser->ShowWindow(false, true);
+
+  // The sender's text is valid only while we handle the message.
+  const std::wstring gameUrl = url != nullptr ? url : L"";
+
+  if (CefRefPtr<CefBrowser> browser = g_handler->GetBrowser()) {
+    browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
+  }
+
+  // A game window whose window is already gone (its farewell still on its way to us) no
+  // longer counts as open.
+  if (m_pGameWnd != nullptr && !IsWindow(m_hGameWnd)) {
+    m_pGameWnd = nullptr;
+    m_hGameWnd = nullptr;
+  }
+  if (m_pGameWnd == nullptr) {
+    m_pGameWnd = new CDuiFormGame();
+    m_pGameWnd->CreateGameWindow(m_hWnd, gameUrl);
+    m_hGameWnd = m_pGameWnd->GetHWND();
+    m_pGameWnd->m_hLoginWnd = m_hWnd;
+    m_pGameWnd->SetUrl(gameUrl);
+    m_pGameWnd->ShowWindow(true, true);
+  }
+}
+
+void CDuiFormLogin::OnClick(TNotifyUI& msg) {
+  const CDuiString name = msg.pSender->GetName();
+  if (name == L"officialbtn") {
+    OpenExternalUrl(PublisherSiteUrl().c_str());
+  } else if (name == L"rechargebtn") {
+    OpenExternalUrl(RechargePageUrl().c_str());
+  } else if (name == L"forumbtn") {
+    OpenExternalUrl(PublisherSiteUrl().c_str());
+  } else if (name == L"servicebtn") {
+    OpenExternalUrl(PublisherSiteUrl().c_str());
+  } else if (name == L"closebtn") {
+    CefShutdown();
+    CefQuitMessageLoop();
+    PostQuitMessage(0);
+  }
+  // The kit's own handling closes the window for "closebtn".
+  WindowImplBase::OnClick(msg);
+}

@@ -1,0 +1,31 @@
+// The launcher: the program's main window. It carries the launcher's link buttons, owns the
+// window of the login page and keeps it at its place, and switches between login and game:
+// a game address hides the launcher and opens the game window; the game's end shows it again.
+// Main thread. Deleted by the entry point once its message loop has ended.
+#pragma once
+
+#include "ui/xml_wnd.h"
+
+class CDuiFormLoginBrowser;
+class CDuiFormGame;
+
+class CDuiFormLogin : public CXMLWnd {
+ public:
+  CDuiFormLogin() : CXMLWnd(L"FormLogin.xml") {}
+  ~CDuiFormLogin() override = default;
+
+  void InitWindow() override;
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  void OnClick(TNotifyUI& msg) override;
+  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
+
+  DUI_DECLARE_MESSAGE_MAP()
+
+ private:
+  void OnEnterGame(const wchar_t* url);
+  void OnBackToLogin();
+
+  CDuiFormLoginBrowser* m_pLoginBrowser = nullptr;  // freed when its window is gone
+  CDuiFormGame* m_pGameWnd = nullptr;               // the open game window, not ours to free
+  HWND m_hGameWnd = nullptr;                        // its window, to know when it is gone
+};

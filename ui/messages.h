@@ -1,0 +1,18 @@
+// The window messages of Orvenhal's own, by which its windows talk to each other.
+#pragma once
+
+#include <windows.h>
+
+// Posted by the game window when the player leaves the game; the launcher shows itself again.
+inline constexpr UINT WM_BACK_TO_LOGIN = WM_USER + 1003;
+// Sent by a browser client when a page navigates to a game address. lParam points to the
+// zero-terminated wide URL, valid only until the send returns.
+inline constexpr UINT WM_ENTER_GAME = WM_USER + 1004;
+// The tray icon's callback message to the game window: wParam the icon id, lParam the mouse
+// message.
+inline constexpr UINT WM_TRAY_ICON = WM_USER + 1005;
+// Posted by the full-screen bar to ask the game window to leave full-screen mode.
+inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;
+
+// The full-screen bar's hide timer.
+inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;
