@@ -1,8 +1,15 @@
-# The README's two commands. Each installs what is missing, builds, and does its job.
+# The README's two commands, and the longer runs beside them. Each installs what is missing
+# (scripts/install-deps), builds, and does its job.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 15
+FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
+CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run package clean format
+.PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench
 
 all: build
 
@@ -10,23 +17,40 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_CONFIG) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Unit tests under the sanitizers and a short fuzzing run first; the whole suite last, so that
+# ctest's summary closes the output.
+test: build sanitize fuzz-smoke
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@scripts/run $(BUILD)
 
-# The Debian package, in $(BUILD); its settings are in cmake/package.cmake.
+sanitize: deps
+	@scripts/sanitize $(ASAN_BUILD) $(TSAN_BUILD) $(JOBS)
+
+$(FUZZ_BUILD)/build.ninja:
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_CONFIG) -DORVENHAL_FUZZ=ON \
+	  -DORVENHAL_SANITIZE=ON >/dev/null
+
+fuzz-build: deps $(FUZZ_BUILD)/build.ninja
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZERS)
+
+fuzz-smoke: fuzz-build
+	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZERS)
+
+fuzz: fuzz-build
+	@scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZERS)
+
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
 format:
-	@clang-format -i $$(git ls-files '*.cpp' '*.h' '*.h.in')
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -270,12 +270,9 @@ ICONS = {
     "bosskey": ('<circle cx="7.5" cy="12" r="4.5"/><circle cx="7.5" cy="12" r="1.3"/>'
                 '<path d="M12,12 H21.5 M18.5,12 V15.5 M21,12 V14.5"/>'),
     # four corners pointing out: full screen
-    "fullscreen": ('<path d="M3.5,9 V3.5 H9 M15,3.5 H20.5 V9 M20.5,15 V20.5 H15 M9,20.5 H3.5 V15"/>'
-                   '<path d="M3.5,3.5 L9,9 M20.5,3.5 L15,9 M20.5,20.5 L15,15 M3.5,20.5 L9,15"/>'),
+    "fullscreen": '<path d="M3.5,9.5 V3.5 H9.5 M14.5,3.5 H20.5 V9.5 M20.5,14.5 V20.5 H14.5 M9.5,20.5 H3.5 V14.5"/>',
     # four corners pointing in: leave full screen
-    "exitfullscreen": ('<path d="M9,3.5 V9 H3.5 M15,3.5 V9 H20.5 M15,20.5 V15 H20.5 M9,20.5 V15 '
-                       'H3.5"/><path d="M3.5,3.5 L9,9 M20.5,3.5 L15,9 M20.5,20.5 L15,15 '
-                       'M3.5,20.5 L9,15"/>'),
+    "exitfullscreen": ('<path d="M9,3 V9 H3 M15,3 V9 H21 M15,21 V15 H21 M9,21 V15 H3"/>'),
     "min": '<path d="M6,12.5 H18"/>',
     "max": '<rect x="6" y="6" width="12" height="12" rx="1"/>',
     "restore": ('<rect x="5" y="9" width="10" height="10" rx="1"/>'
@@ -361,7 +358,7 @@ CAPTION_W, CAPTION_H = 40, 32
 
 def caption_button(kind, state, close=False):
     w, h = CAPTION_W, CAPTION_H
-    plate, colour = "", MUTED if state == "normal" else GOLD_LIGHT
+    plate, colour = "", "#b4bdd2" if state == "normal" else GOLD_LIGHT
     if close and state != "normal":
         fill = EMBER if state == "hot" else "#8f2a1f"
         plate = f'<rect x="0" y="0" width="{w}" height="{h}" fill="{fill}"/>'
@@ -463,11 +460,20 @@ def corner_ornament(x, y, sx, sy, colour, size=34):
             f'<circle cx="{fmt(x)}" cy="{fmt(y + (size + 4) * sy)}" r="1.8" fill="{colour}"/>')
 
 
+_RULES = [0]
+
+
 def rule(x0, x1, y, colour=GOLD_MID, opacity=0.8):
-    """A thin gold rule fading out at both ends, with a diamond in the middle."""
+    """A thin gold rule fading out at both ends, with a diamond in the middle. Its gradient lies
+    in user space: Qt's renderer draws a bounding-box gradient on a 1-pixel shape as nothing."""
+    _RULES[0] += 1
+    gid = f"rule{_RULES[0]}"
     mid = (x0 + x1) / 2
-    return (f'<rect x="{fmt(x0)}" y="{fmt(y - 0.5)}" width="{fmt(x1 - x0)}" height="1" '
-            f'fill="url(#rulefade)" fill-opacity="{fmt(opacity)}"/>'
+    fade = linear(gid, [(0, colour, 0), (0.5, colour, opacity), (1, colour, 0)],
+                  user=(x0, 0, x1, 0))
+    return (f'<defs>{fade}</defs>'
+            f'<rect x="{fmt(x0)}" y="{fmt(y - 0.5)}" width="{fmt(x1 - x0)}" height="1" '
+            f'fill="url(#{gid})"/>'
             f'<path d="M{fmt(mid - 5)},{fmt(y)} L{fmt(mid)},{fmt(y - 4)} L{fmt(mid + 5)},{fmt(y)} '
             f'L{fmt(mid)},{fmt(y + 4)} Z" fill="{colour}"/>')
 
@@ -488,6 +494,7 @@ def panel(x, y, w, h, heading_rule=True):
 
 
 # Where the launcher's panels lie; the skin puts its labels on them.
+CAPTION_PLATE = (1302.5, 1393.5, 44.5)  # left, right, bottom of the caption buttons' plate
 SERVER_PANEL = (28, 232, 427, 178)
 NEWS_PANEL = (28, 424, 427, 250)
 EVENT_CARD = (28, 688, 427, 84)
@@ -512,7 +519,6 @@ def launcher_background():
         linear("near", [(0, "#0e172c"), (1, "#0a101e")], user=(0, 140, 0, 217)) +
         linear("mist", [(0, "#6f8fd6", 0), (1, "#6f8fd6", 0.14)], user=(0, 150, 0, 217)) +
         linear("plate", [(0, "#16223c", 0.92), (1, "#0d1528", 0.92)]) +
-        linear("rulefade", [(0, GOLD, 0), (0.5, GOLD, 1), (1, GOLD, 0)]) +
         linear("frame", [(0, GOLD_LIGHT), (0.5, GOLD_MID), (1, GOLD_DARK)], user=(0, 0, 0, h)) +
         linear("pageframe", [(0, GOLD), (1, GOLD_DARK)], user=(0, py, 0, py + ph)) +
         linear("ground", [(0, "#0a101e"), (1, "#070a12")], user=(0, 217, 0, h)) +
@@ -585,18 +591,32 @@ def launcher_background():
                 f'stroke="{GOLD_DARK}"/>')
     body.append(f'<rect x="5.5" y="5.5" width="{w - 11}" height="{h - 11}" fill="none" '
                 f'stroke="url(#frame)" stroke-opacity="0.55"/>')
-    for cx, cy, sx, sy in ((9, 9, 1, 1), (w - 9, 9, -1, 1), (9, h - 9, 1, -1),
-                           (w - 9, h - 9, -1, -1)):
+    for cx, cy, sx, sy in ((9, 9, 1, 1), (9, h - 9, 1, -1), (w - 9, h - 9, -1, -1)):
         body.append(corner_ornament(cx, cy, sx, sy, GOLD, 40))
+    # the top-right corner holds the caption buttons, on a plate hanging from the frame
+    cx0, cx1, cy1 = CAPTION_PLATE
+    body.append(f'<path d="M{cx0},6 V{cy1 - 6} Q{cx0},{cy1} {cx0 + 6},{cy1} H{cx1 - 6} '
+                f'Q{cx1},{cy1} {cx1},{cy1 - 6} V6 Z" fill="{NIGHT_1}" fill-opacity="0.85" '
+                f'stroke="{GOLD_MID}" stroke-opacity="0.8"/>')
+    body.append(f'<path d="M{(cx0 + cx1) / 2},{cy1 - 5} V{cy1 - 29}" stroke="{GOLD}" '
+                f'stroke-opacity="0.25"/>')
     defs_e, body_e = emblem("em", 42, 30, 0.66)
     defs_w, body_w, _ = wordmark("wm", 192, 50, 62)
     body.append(body_e + body_w)
     return svg(w, h, "\n".join(body), defs + defs_e + defs_w)
 
 
+def radial_glow(x, y, r, colour, opacity):
+    """A soft round glow, its own gradient inlined so it can be dropped anywhere."""
+    _RULES[0] += 1
+    gid = f"glow{_RULES[0]}"
+    return (f'<defs>{radial(gid, x, y, r, [(0, colour, opacity), (1, colour, 0)])}</defs>'
+            f'<circle cx="{fmt(x)}" cy="{fmt(y)}" r="{fmt(r)}" fill="url(#{gid})"/>')
+
+
 def _crystal_cluster(x, y):
     """Three glowing crystals standing on a point (x, y) — the event card's picture."""
-    out = [f'<circle cx="{x}" cy="{y - 32}" r="46" fill="#7fb2ff" fill-opacity="0.12"/>']
+    out = [radial_glow(x, y - 30, 60, "#7fb2ff", 0.22)]
     for dx, hgt, wid, lean in ((-26, 44, 16, -10), (26, 40, 15, 9), (0, 64, 22, 0)):
         bx = x + dx
         tip = (bx + lean, y - hgt)
@@ -726,7 +746,6 @@ def main(argv):
         render_png(icon_svg, os.path.join(RES, "orvenhal-256.png"))
     print(f"draw-skins: {len(made)} images in {os.path.relpath(IMAGES, ROOT)}, icon in "
           f"{os.path.relpath(RES, ROOT)}")
-    print("toolbar widths:", {kind: tool_width(label) for kind, label in TOOLS})
     return 0
 
 

@@ -14,12 +14,16 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Made before the application so that it is removed after it: the engine writes into the
+  // profile folder until it is fully down, which is when the application object goes.
+  QTemporaryDir workDir;
+  // As the program's own main() does: the engine shares OpenGL contexts with the widgets.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
 
   // A switch of the user's own, which the layer must keep beside the program's.
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", cef_test::kUserChromiumFlag);
 
-  QTemporaryDir workDir;
   if (!workDir.isValid()) {
     std::fprintf(stderr, "cannot make a temporary folder\n");
     return 2;
@@ -37,5 +41,6 @@ int main(int argc, char** argv) {
 
   const int result = RUN_ALL_TESTS();
   CefShutdown();
+  cef_test::StopServers();
   return result;
 }

@@ -23,11 +23,10 @@ TEST(EngineOptions, CommandLineSwitchesThenSettings) {
   settings.javascript_flags = CefString("--expose-gc --max-old-space-size=64");
   settings.remote_debugging_port = 9333;
   const cefqt::EngineOptions options = DeriveEngineOptions(*line, settings);
-  EXPECT_EQ(options.flags,
-            (std::vector<std::string>{"--disable-web-security", "--enable-system-flash",
-                                      "--enable-npapi",
-                                      "--js-flags=\"--expose-gc --max-old-space-size=64\"",
-                                      "--remote-debugging-port=9333", "--lang=zh-CN"}));
+  EXPECT_EQ(options.flags, (std::vector<std::string>{
+                               "--disable-web-security", "--enable-system-flash", "--enable-npapi",
+                               "--js-flags=\"--expose-gc --max-old-space-size=64\"",
+                               "--remote-debugging-port=9333", "--lang=zh-CN"}));
   EXPECT_EQ(options.accept_language, "zh-CN,zh;q=0.9");
   EXPECT_TRUE(options.problems.empty());
 }
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ProblemCase{"MalformedLocale",
                     [](CommandLine&, CefSettings& s) { s.locale = CefString("zh CN"); }},
-        ProblemCase{"LocaleWithScriptInjection",
+        ProblemCase{"LocaleSmugglingASwitch",
                     [](CommandLine&, CefSettings& s) { s.locale = CefString("zh\n--no-sandbox"); }},
         ProblemCase{"PortOutOfRange",
                     [](CommandLine&, CefSettings& s) { s.remote_debugging_port = 80; }},

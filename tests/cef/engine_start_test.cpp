@@ -15,17 +15,17 @@ class EngineStartTest : public BrowserTest {};
 TEST_F(EngineStartTest, ApplicationSwitchReachesChromium) {
   ASSERT_TRUE(Open(Site().Url("/pages/cors.html?other=" + std::to_string(OtherOrigin().port()))));
   ASSERT_TRUE(WaitForReport({{"page", "cors"}}));
-  EXPECT_EQ(Site().Reports({{"page", "cors"}})[0].params.at("body"), "secret-from-other-origin");
-  EXPECT_FALSE(OtherOrigin().RequestsFor("/secret.txt").empty());
+  EXPECT_EQ(Reports({{"page", "cors"}})[0].params.at("body"), "secret-from-other-origin");
+  EXPECT_FALSE(OtherOrigin().RequestsFor("/secret.txt", other_mark_).empty());
 }
 
 TEST_F(EngineStartTest, LocaleGivesLanguageAndAcceptLanguage) {
   ASSERT_TRUE(Open(Site().Url("/pages/locale.html")));
   ASSERT_TRUE(WaitForReport({{"page", "locale"}}));
-  const RecordedRequest report = Site().Reports({{"page", "locale"}})[0];
+  const RecordedRequest report = Reports({{"page", "locale"}})[0];
   EXPECT_EQ(report.params.at("language"), "zh-CN");
   EXPECT_EQ(report.params.at("languages").rfind("zh-CN", 0), 0u) << report.params.at("languages");
-  const std::vector<RecordedRequest> page = Site().RequestsFor("/pages/locale.html");
+  const std::vector<RecordedRequest> page = RequestsFor("/pages/locale.html");
   ASSERT_FALSE(page.empty());
   EXPECT_EQ(page[0].headers.at("Accept-Language").rfind("zh-CN", 0), 0u)
       << page[0].headers.at("Accept-Language");

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "test_config.h"
@@ -26,14 +27,33 @@ void RegisterParentClass() {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<TestServer>& SiteServer() {
+  static std::unique_ptr<TestServer> server;
+  return server;
+}
+
+std::unique_ptr<TestServer>& OtherServer() {
+  static std::unique_ptr<TestServer> server;
+  return server;
+}
+
+}  // namespace
+
 TestServer& Site() {
-  static TestServer* server = new TestServer(kPagesDir);
-  return *server;
+  if (!SiteServer()) SiteServer() = std::make_unique<TestServer>(kPagesDir);
+  return *SiteServer();
 }
 
 TestServer& OtherOrigin() {
-  static TestServer* server = new TestServer(kPagesDir);
-  return *server;
+  if (!OtherServer()) OtherServer() = std::make_unique<TestServer>(kPagesDir);
+  return *OtherServer();
+}
+
+void StopServers() {
+  SiteServer().reset();
+  OtherServer().reset();
 }
 
 std::string PageText(const std::string& name) {
@@ -59,8 +79,8 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 ParentWindow::ParentWindow(int width, int height) {
   RegisterParentClass();
   hwnd_ = CreateWindowExW(0, kParentClass, L"cef test parent",
-                          WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, width,
-                          height, nullptr, nullptr, nullptr, nullptr);
+                          WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, width, height,
+                          nullptr, nullptr, nullptr, nullptr);
 }
 
 ParentWindow::~ParentWindow() { Destroy(); }
@@ -68,6 +88,20 @@ ParentWindow::~ParentWindow() { Destroy(); }
 void ParentWindow::Destroy() {
   if (hwnd_ != nullptr && IsWindow(hwnd_)) DestroyWindow(hwnd_);
   hwnd_ = nullptr;
+}
+
+void BrowserTest::SetUp() {
+  site_mark_ = Site().RequestCount();
+  other_mark_ = OtherOrigin().RequestCount();
+}
+
+std::vector<RecordedRequest> BrowserTest::Reports(
+    const std::map<std::string, std::string>& match) const {
+  return Site().Reports(match, site_mark_);
+}
+
+std::vector<RecordedRequest> BrowserTest::RequestsFor(const std::string& path) const {
+  return Site().RequestsFor(path, site_mark_);
 }
 
 void BrowserTest::TearDown() {
@@ -110,7 +144,7 @@ CefRefPtr<CefBrowser> BrowserTest::Open(const std::string& url, int x, int y, in
 }
 
 bool BrowserTest::WaitForReport(const std::map<std::string, std::string>& match) {
-  return WaitFor([&] { return !Site().Reports(match).empty(); });
+  return WaitFor([&] { return !Reports(match).empty(); });
 }
 
 }  // namespace cef_test

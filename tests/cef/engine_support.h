@@ -19,9 +19,11 @@
 
 namespace cef_test {
 
-// The process's servers: the fixture site and a second origin for cross-origin reads.
+// The process's servers: the fixture site and a second origin for cross-origin reads. Made on
+// first use; StopServers ends them before the process exits.
 TestServer& Site();
 TestServer& OtherOrigin();
+void StopServers();
 // The text of tests/cef/pages/<name>.
 std::string PageText(const std::string& name);
 
@@ -51,14 +53,20 @@ class ParentWindow {
 // sure at the end that the browser is closed, whatever the test did.
 class BrowserTest : public ::testing::Test {
  protected:
+  void SetUp() override;
   void TearDown() override;
 
   // CreateBrowser at (x, y, width, height) in the parent, then waits for OnAfterCreated.
   CefRefPtr<CefBrowser> Open(const std::string& url, int x = 0, int y = 0, int width = 640,
                              int height = 480);
-  // Waits until the page reported {page: name} (plus the other pairs) to the site.
+  // What reached the site since this test began.
+  std::vector<RecordedRequest> Reports(const std::map<std::string, std::string>& match) const;
+  std::vector<RecordedRequest> RequestsFor(const std::string& path) const;
+  // Waits until a page of this test reported every key=value of `match` to the site.
   bool WaitForReport(const std::map<std::string, std::string>& match);
 
+  size_t site_mark_ = 0;
+  size_t other_mark_ = 0;
   ParentWindow window_;
   CefRefPtr<RecordingClient> client_ = new RecordingClient;
   CefRefPtr<CefBrowser> browser_;

@@ -29,6 +29,13 @@ TEST_F(LifecycleTest, CreatedAfterCreateBrowserReturnedAndBeforeLoading) {
   EXPECT_EQ(widget->geometry(), QRect(10, 20, 300, 200));
   EXPECT_TRUE(IsWindowVisible(view));
   ASSERT_TRUE(WaitForReport({{"page", "landing"}, {"via", "lifecycle"}}));
+
+  // The boss key's muting goes to the page.
+  EXPECT_FALSE(browser_->GetHost()->IsAudioMuted());
+  browser_->GetHost()->SetAudioMuted(true);
+  EXPECT_TRUE(browser_->GetHost()->IsAudioMuted());
+  browser_->GetHost()->SetAudioMuted(false);
+  EXPECT_FALSE(browser_->GetHost()->IsAudioMuted());
 }
 
 enum class Ending { kDestroyParent, kCloseBrowser, kCloseTakenOverThenDestroyParent };
@@ -100,17 +107,18 @@ TEST_P(BadParentTest, CreateBrowserRefusesAndNoBrowserAppears) {
   EXPECT_TRUE(client->created.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parents, BadParentTest,
-    ::testing::Values(BadParentCase{"Null", [] { return HWND(nullptr); }},
-                      BadParentCase{"Destroyed",
-                                    [] {
-                                      ParentWindow gone;
-                                      const HWND hwnd = gone.hwnd();
-                                      gone.Destroy();
-                                      return hwnd;
-                                    }}),
-    [](const ::testing::TestParamInfo<BadParentCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Parents, BadParentTest,
+                         ::testing::Values(BadParentCase{"Null", [] { return HWND(nullptr); }},
+                                           BadParentCase{"Destroyed",
+                                                         [] {
+                                                           ParentWindow gone;
+                                                           const HWND hwnd = gone.hwnd();
+                                                           gone.Destroy();
+                                                           return hwnd;
+                                                         }}),
+                         [](const ::testing::TestParamInfo<BadParentCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace cef_test

@@ -36,8 +36,8 @@ TEST_P(LoadOutcomeTest, ReadsAsTheFrameworkReportsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Results, LoadOutcomeTest,
     ::testing::Values(
-        OutcomeCase{"Ok", Info::LoadSucceededStatus, Info::HttpStatusCodeDomain, 200, "", true,
-                    200, 0, ""},
+        OutcomeCase{"Ok", Info::LoadSucceededStatus, Info::HttpStatusCodeDomain, 200, "", true, 200,
+                    0, ""},
         OutcomeCase{"NoStatusLine", Info::LoadSucceededStatus, Info::NoErrorDomain, 0, "", true,
                     200, 0, ""},
         OutcomeCase{"NotFoundPage", Info::LoadFailedStatus, Info::HttpStatusCodeDomain, 404,

@@ -40,6 +40,25 @@ INSTANTIATE_TEST_SUITE_P(
                   ERR_CONNECTION_REFUSED, "ERR_CONNECTION_REFUSED"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
+class SubFrameFailureTest : public BrowserTest {};
+
+// Qt WebEngine 6.4 reports no load results of sub-frames. What matters is that a failing
+// sub-frame is never passed off as a failure of the main frame, whose page would then be
+// replaced as a whole.
+TEST_F(SubFrameFailureTest, IsNotTheMainFramesError) {
+  const std::string url = Site().Url("/pages/failing_subframe.html");
+  ASSERT_TRUE(Open(url));
+  ASSERT_TRUE(WaitForReport({{"page", "failing-subframe"}}));
+  ASSERT_TRUE(WaitFor([&] { return client_->LoadEndsFor(url) == 1; }));
+  EXPECT_EQ(client_->load_ends[0].status, 200);
+  EXPECT_TRUE(client_->load_errors.empty());
+  const bool asked = std::any_of(
+      client_->navigations.begin(), client_->navigations.end(), [](const Navigation& n) {
+        return !n.main_frame && n.url == "http://nonexistent.invalid/frame.html";
+      });
+  EXPECT_TRUE(asked) << "the sub-frame's navigation never reached OnBeforeBrowse";
+}
+
 class HttpStatusTest : public BrowserTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HttpStatusTest, ErrorStatusPageIsALoadNotALoadError) {
@@ -74,7 +93,7 @@ TEST_F(LoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
                 "{mode: 'no-cors'});"),
       CefString(), 0);
   ASSERT_TRUE(WaitForReport({{"page", "shown"}}));
-  const RecordedRequest shown = Site().Reports({{"page", "shown"}})[0];
+  const RecordedRequest shown = Reports({{"page", "shown"}})[0];
   EXPECT_EQ(shown.params.at("text"), "Shown by LoadString in place of the failed page");
   EXPECT_EQ(shown.params.at("href"), failed);
   EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString(), failed);
@@ -83,7 +102,7 @@ TEST_F(LoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
   ASSERT_EQ(client_->load_errors.size(), 1u) << "showing the text failed again";
   for (const Navigation& n : client_->navigations) {
     EXPECT_EQ(n.url.rfind("data:", 0), std::string::npos) << "the layer's own content load "
-                                                              "reached OnBeforeBrowse";
+                                                             "reached OnBeforeBrowse";
   }
 }
 
@@ -97,7 +116,7 @@ TEST_F(LoadStringTest, SubFrameShowsTheTextAndTheRestOfThePageStays) {
 
   sub->frame->LoadString(CefString(PageText("srcdoc.html")), CefString(subUrl));
   ASSERT_TRUE(WaitForReport({{"page", "srcdoc"}}));
-  const RecordedRequest shown = Site().Reports({{"page", "srcdoc"}})[0];
+  const RecordedRequest shown = Reports({{"page", "srcdoc"}})[0];
   EXPECT_EQ(shown.params.at("text"), "Shown by LoadString in this sub-frame only");
   EXPECT_EQ(shown.params.at("parentText"),
             "A page with two sub-frames: one plain, one that the server redirects.");

@@ -35,7 +35,9 @@ TEST_P(NavigationTest, ReportsEveryFrameAndRedirect) {
     EXPECT_EQ(found->frame->IsMain(), expected.main_frame) << url;
     EXPECT_EQ(found->redirect, expected.redirect) << url;
     EXPECT_EQ(found->browser_id, browser_->GetIdentifier()) << url;
-    if (!expected.main_frame) EXPECT_EQ(found->frame_url, url) << "the sub-frame's address";
+    if (!expected.main_frame) {
+      EXPECT_EQ(found->frame_url, url) << "the sub-frame's address";
+    }
   }
   EXPECT_EQ(client_->navigations.size(), c.expected.size()) << "navigations nobody expected";
 }
@@ -80,11 +82,10 @@ TEST_P(CancelTest, CancelledNavigationIsNeverRequested) {
     browser_->GetMainFrame()->LoadURL(CefString(Site().Url("/pages/sub.html?after=blocked")));
   }
   ASSERT_TRUE(WaitForReport(c.sentinel));
-  EXPECT_TRUE(Site().RequestsFor("/pages/blocked.html").empty());
-  const bool asked = std::any_of(client_->navigations.begin(), client_->navigations.end(),
-                                 [](const Navigation& n) {
-                                   return n.url.find("blocked.html") != std::string::npos;
-                                 });
+  EXPECT_TRUE(RequestsFor("/pages/blocked.html").empty());
+  const bool asked = std::any_of(
+      client_->navigations.begin(), client_->navigations.end(),
+      [](const Navigation& n) { return n.url.find("blocked.html") != std::string::npos; });
   EXPECT_TRUE(asked) << "the cancelled navigation never reached OnBeforeBrowse";
 }
 

@@ -8,7 +8,8 @@ namespace {
 const std::string kTargetPath = "/pages/landing.html?via=popup";
 
 CefString PopupOpener(bool with_empty) {
-  std::string url = Site().Url("/pages/popup.html?target=") + "%2Fpages%2Flanding.html%3Fvia%3Dpopup";
+  std::string url =
+      Site().Url("/pages/popup.html?target=") + "%2Fpages%2Flanding.html%3Fvia%3Dpopup";
   if (with_empty) url += "&empty=1";
   return CefString(url);
 }
@@ -27,8 +28,7 @@ TEST_F(PopupTest, CancelledPopupsGiveTheirTargetsAndOpenNothing) {
   EXPECT_EQ(client_->popups[1].target_url, "") << "window.open() names no target";
 
   EXPECT_EQ(client_->created.size(), 1u) << "a cancelled pop-up became a browser";
-  EXPECT_TRUE(Site().Reports({{"page", "landing"}, {"via", "popup"}}).empty());
-  EXPECT_TRUE(Site().RequestsFor("/pages/landing.html").empty());
+  EXPECT_TRUE(RequestsFor("/pages/landing.html").empty()) << "a cancelled pop-up was loaded";
 }
 
 TEST_F(PopupTest, AllowedPopupBecomesABrowserOfTheSameClient) {

@@ -4,6 +4,10 @@
 // shuts down. Exit code 0 only when every step did what the framework promises.
 //
 // Usage: cef_profile_probe <site port> <cache folder, or "-" for none> <file for helper pids>
+//        [--shutdown-in-callback]
+// With the last argument the probe calls CefShutdown from inside the page's OnLoadEnd instead of
+// ending the loop, as a program may; the layer must finish the shutdown once the callback has
+// returned, and end the running loop with it.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -19,8 +23,13 @@
 
 namespace {
 
+std::vector<int> EngineHelpers();
+
 class ProbeClient : public CefClient, public CefLifeSpanHandler, public CefLoadHandler {
  public:
+  explicit ProbeClient(bool shutdown_in_callback) : shutdown_in_callback_(shutdown_in_callback) {}
+
+  std::vector<int> helpers;  // seen while the page was shown
   int created = 0;
   int closed = 0;
   int status = 0;
@@ -31,7 +40,12 @@ class ProbeClient : public CefClient, public CefLifeSpanHandler, public CefLoadH
   void OnBeforeClose(CefRefPtr<CefBrowser>) override { ++closed; }
   void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int httpStatusCode) override {
     status = httpStatusCode;
-    CefQuitMessageLoop();
+    helpers = EngineHelpers();
+    if (shutdown_in_callback_) {
+      CefShutdown();
+    } else {
+      CefQuitMessageLoop();
+    }
   }
   void OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, ErrorCode errorCode,
                    const CefString& errorText, const CefString& failedUrl) override {
@@ -41,6 +55,8 @@ class ProbeClient : public CefClient, public CefLifeSpanHandler, public CefLoadH
   }
 
  private:
+  const bool shutdown_in_callback_;
+
   IMPLEMENT_REFCOUNTING(ProbeClient);
 };
 
@@ -83,10 +99,14 @@ std::vector<int> EngineHelpers() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <site port> <cache folder or -> <pid file>\n", argv[0]);
+  const bool shutdownInCallback = argc == 5 && std::string(argv[4]) == "--shutdown-in-callback";
+  if (argc != 4 && !shutdownInCallback) {
+    std::fprintf(stderr,
+                 "usage: %s <site port> <cache folder or -> <pid file> [--shutdown-in-callback]\n",
+                 argv[0]);
     return 64;
   }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   const std::string port = argv[1];
   const std::string cache = argv[2];
@@ -103,11 +123,12 @@ int main(int argc, char** argv) {
   wc.lpfnWndProc = DefWindowProcW;
   wc.lpszClassName = L"OrvenhalProfileProbe";
   RegisterClassExW(&wc);
-  const HWND window = CreateWindowExW(0, wc.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  const HWND window =
+      CreateWindowExW(0, wc.lpszClassName, L"probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                      300, nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr) return 12;
 
-  CefRefPtr<ProbeClient> client = new ProbeClient;
+  CefRefPtr<ProbeClient> client = new ProbeClient(shutdownInCallback);
   CefWindowInfo info;
   info.SetAsChild(window, RECT{0, 0, 400, 300});
   if (!CefBrowserHost::CreateBrowser(info, client.get(),
@@ -115,16 +136,18 @@ int main(int argc, char** argv) {
                                      CefBrowserSettings(), nullptr)) {
     return 13;
   }
-  CefRunMessageLoop();  // until the page has loaded or failed
-  if (client->created != 1 || client->status != 200) return 14;
-
+  CefRunMessageLoop();  // until the page has loaded or failed (or, in that mode, shut down)
   {
     std::ofstream pids(argv[3]);
-    for (int pid : EngineHelpers()) pids << pid << "\n";
+    for (int pid : client->helpers) pids << pid << "\n";
   }
-  // The browser is still open: shutting down closes it. Then every call is harmless again.
+  if (client->created != 1 || client->status != 200) return 14;
+  if (shutdownInCallback != (client->closed == 1)) return 15;
+
+  // The browser is still open unless the callback shut down: shutting down closes it. Then
+  // every call is harmless again.
   CefShutdown();
-  if (client->closed != 1) return 15;
+  if (client->closed != 1) return 16;
   CefShutdown();
   CefRunMessageLoop();
   CefQuitMessageLoop();

@@ -25,16 +25,17 @@ bool IsEngineHelper(int pid) {
   return command.find("QtWebEngineProcess") != std::string::npos;
 }
 
-class ProfileTest : public ::testing::TestWithParam<bool> {
+// Runs cef_profile_probe against this test's own server and checks how each run ended.
+class ProbeTest : public ::testing::Test {
  protected:
   // Runs the probe once; returns what /cookie received as its Cookie header.
-  std::string RunProbe(const QString& cache) {
+  std::string RunProbe(const QString& cache, const QStringList& extra = {}) {
     const size_t before = server_.RequestsFor("/cookie").size();
     const QString pidFile = work_.filePath(QStringLiteral("pids-%1").arg(++runs_));
     QProcess probe;
     probe.setProcessChannelMode(QProcess::ForwardedChannels);
     probe.start(QString::fromLatin1(kProbePath),
-                {QString::number(server_.port()), cache, pidFile});
+                QStringList{QString::number(server_.port()), cache, pidFile} + extra);
     const bool finished = probe.waitForFinished(90000);
     if (!finished) {
       probe.kill();
@@ -71,6 +72,8 @@ class ProfileTest : public ::testing::TestWithParam<bool> {
   int runs_ = 0;
 };
 
+class ProfileTest : public ProbeTest, public ::testing::WithParamInterface<bool> {};
+
 TEST_P(ProfileTest, CookieComesBackOnlyFromAKeptProfile) {
   const bool kept = GetParam();
   ASSERT_TRUE(work_.isValid());
@@ -80,10 +83,18 @@ TEST_P(ProfileTest, CookieComesBackOnlyFromAKeptProfile) {
   const std::string second = RunProbe(cache);
   if (kept) {
     EXPECT_EQ(second, "orvenhal_probe=kept");
-    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/Cookies"))) << "no cookie store in " << cache.toStdString();
+    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/Cookies")))
+        << "no cookie store in " << cache.toStdString();
   } else {
     EXPECT_EQ(second, "") << "an off-the-record profile kept a cookie";
   }
+}
+
+class ShutdownTest : public ProbeTest {};
+
+TEST_F(ShutdownTest, FromInsideACallbackItCompletesAndEndsTheLoop) {
+  ASSERT_TRUE(work_.isValid());
+  RunProbe(QStringLiteral("-"), {QStringLiteral("--shutdown-in-callback")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProfileTest, ::testing::Values(true, false),

@@ -11,8 +11,8 @@ size_t RecordingClient::LoadEndsFor(const std::string& url) const {
 bool RecordingClient::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                     const CefString& target_url, const CefString&,
                                     WindowOpenDisposition target_disposition, bool user_gesture,
-                                    const CefPopupFeatures&, CefWindowInfo&,
-                                    CefRefPtr<CefClient>&, CefBrowserSettings&, bool*) {
+                                    const CefPopupFeatures&, CefWindowInfo&, CefRefPtr<CefClient>&,
+                                    CefBrowserSettings&, bool*) {
   const Popup popup{target_url.ToString(), target_disposition, user_gesture};
   popups.push_back(popup);
   return cancel_popup && cancel_popup(popup);
@@ -42,8 +42,8 @@ void RecordingClient::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
 
 bool RecordingClient::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                      CefRefPtr<CefRequest> request, bool is_redirect) {
-  Navigation navigation{browser->GetIdentifier(), frame->IsMain(), request->GetURL().ToString(),
-                        frame->GetURL().ToString(), is_redirect, frame};
+  Navigation navigation{browser->GetIdentifier(),   frame->IsMain(), request->GetURL().ToString(),
+                        frame->GetURL().ToString(), is_redirect,     frame};
   navigations.push_back(navigation);
   return cancel_navigation && cancel_navigation(navigation);
 }

@@ -56,7 +56,7 @@ class RecordingClient : public CefClient,
   std::vector<CefRefPtr<CefBrowser>> created;  // in OnAfterCreated order
   std::vector<bool> created_after_return;      // create_browser_returned at each OnAfterCreated
   std::vector<size_t> navigations_before_created;
-  std::vector<int> closed_ids;                 // OnBeforeClose, browser ids in order
+  std::vector<int> closed_ids;  // OnBeforeClose, browser ids in order
   int do_close_calls = 0;
   std::vector<Navigation> navigations;
   std::vector<Popup> popups;

@@ -28,11 +28,12 @@ TEST_P(StringTest, EveryEncodingGivesTheSameText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StringTest,
-    ::testing::Values(TextCase{"Empty", "", u"", L""},
-                      TextCase{"Ascii", "http://127.0.0.1/micro?client=2", u"http://127.0.0.1/micro?client=2",
-                               L"http://127.0.0.1/micro?client=2"},
-                      TextCase{"Chinese", "\xE5\xBE\xAE\xE7\xAB\xAF", u"\u5FAE\u7AEF", L"\u5FAE\u7AEF"},
-                      TextCase{"OutsideTheBmp", "a\xF0\x9F\x98\x80z", u"a\U0001F600z", L"a\U0001F600z"}),
+    ::testing::Values(
+        TextCase{"Empty", "", u"", L""},
+        TextCase{"Ascii", "http://127.0.0.1/micro?client=2", u"http://127.0.0.1/micro?client=2",
+                 L"http://127.0.0.1/micro?client=2"},
+        TextCase{"Chinese", "\xE5\xBE\xAE\xE7\xAB\xAF", u"\u5FAE\u7AEF", L"\u5FAE\u7AEF"},
+        TextCase{"OutsideTheBmp", "a\xF0\x9F\x98\x80z", u"a\U0001F600z", L"a\U0001F600z"}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 struct BrokenCase {
@@ -58,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST(StringEdges, LoneSurrogatesAndBadWideValuesBecomeReplacementCharacters) {
-  EXPECT_EQ(CefString(std::u16string(u"a") + char16_t(0xD800) + u"z").ToString(),
-            "a\xEF\xBF\xBDz");
+  EXPECT_EQ(CefString(std::u16string(u"a") + char16_t(0xD800) + u"z").ToString(), "a\xEF\xBF\xBDz");
   EXPECT_EQ(CefString(std::wstring(L"a") + wchar_t(0x110000) + L"z").ToString16(), u"a\uFFFDz");
   EXPECT_EQ(CefString(std::wstring(1, wchar_t(0xDC00))).ToString16(), u"\uFFFD");
 }

@@ -41,27 +41,27 @@ TestServer::TestServer(std::string pages_dir)
     for (const auto& [key, value] : request.headers) record.headers[key] = value;
     Record(record);
   });
-  server_->Get(R"(/pages/([A-Za-z0-9_.-]+))", [this](const httplib::Request& request,
-                                                     httplib::Response& response) {
-    bool found = false;
-    const std::string file = request.matches[1];
-    const std::string body = ReadFile(pages_dir_ + "/" + file, found);
-    if (!found) {
-      response.status = 404;
-      response.set_content("no fixture page " + file, "text/plain");
-      return;
-    }
-    response.set_content(body, ContentType(file).c_str());
-  });
+  server_->Get(R"(/pages/([A-Za-z0-9_.-]+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                 bool found = false;
+                 const std::string file = request.matches[1];
+                 const std::string body = ReadFile(pages_dir_ + "/" + file, found);
+                 if (!found) {
+                   response.status = 404;
+                   response.set_content("no fixture page " + file, "text/plain");
+                   return;
+                 }
+                 response.set_content(body, ContentType(file).c_str());
+               });
   server_->Get("/redirect", [](const httplib::Request& request, httplib::Response& response) {
     response.set_redirect(request.get_param_value("to"), 302);
   });
-  server_->Get(R"(/status/(\d+))", [this](const httplib::Request& request,
-                                          httplib::Response& response) {
-    bool found = false;
-    response.set_content(ReadFile(pages_dir_ + "/status.html", found), "text/html");
-    response.status = std::stoi(request.matches[1]);
-  });
+  server_->Get(R"(/status/(\d+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                 bool found = false;
+                 response.set_content(ReadFile(pages_dir_ + "/status.html", found), "text/html");
+                 response.status = std::stoi(request.matches[1]);
+               });
   server_->Get("/cookie", [this](const httplib::Request& request, httplib::Response& response) {
     if (request.get_header_value("Cookie").find("orvenhal_probe=") == std::string::npos) {
       // Persistent: an expiry makes it a cookie that a kept profile must bring back.
@@ -70,9 +70,7 @@ TestServer::TestServer(std::string pages_dir)
     bool found = false;
     response.set_content(ReadFile(pages_dir_ + "/cookie.html", found), "text/html");
   });
-  auto report = [](const httplib::Request&, httplib::Response& response) {
-    response.status = 204;
-  };
+  auto report = [](const httplib::Request&, httplib::Response& response) { response.status = 204; };
   server_->Get("/report", report);
   server_->Post("/report", report);
   server_->Get("/secret.txt", [](const httplib::Request&, httplib::Response& response) {
@@ -80,8 +78,8 @@ TestServer::TestServer(std::string pages_dir)
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("the test server cannot bind to 127.0.0.1");
+  // Bound and listening already: connections wait in the backlog until the loop accepts them.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
-  server_->wait_until_ready();
 }
 
 TestServer::~TestServer() {
@@ -108,15 +106,22 @@ void TestServer::SetOnRequest(std::function<void()> callback) {
   on_request_ = std::move(callback);
 }
 
-std::vector<RecordedRequest> TestServer::Requests() const {
+std::vector<RecordedRequest> TestServer::Requests(size_t since) const {
   std::lock_guard<std::mutex> lock(lock_);
-  return requests_;
+  if (since >= requests_.size()) return {};
+  return std::vector<RecordedRequest>(requests_.begin() + static_cast<std::ptrdiff_t>(since),
+                                      requests_.end());
 }
 
-std::vector<RecordedRequest> TestServer::Reports(
-    const std::map<std::string, std::string>& match) const {
+size_t TestServer::RequestCount() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return requests_.size();
+}
+
+std::vector<RecordedRequest> TestServer::Reports(const std::map<std::string, std::string>& match,
+                                                 size_t since) const {
   std::vector<RecordedRequest> found;
-  for (const RecordedRequest& request : Requests()) {
+  for (const RecordedRequest& request : Requests(since)) {
     if (request.path != "/report") continue;
     bool all = true;
     for (const auto& [key, value] : match) {
@@ -128,9 +133,9 @@ std::vector<RecordedRequest> TestServer::Reports(
   return found;
 }
 
-std::vector<RecordedRequest> TestServer::RequestsFor(const std::string& path) const {
+std::vector<RecordedRequest> TestServer::RequestsFor(const std::string& path, size_t since) const {
   std::vector<RecordedRequest> found;
-  for (const RecordedRequest& request : Requests()) {
+  for (const RecordedRequest& request : Requests(since)) {
     if (request.path == path) found.push_back(request);
   }
   return found;

@@ -41,11 +41,14 @@ class TestServer {
   // "http://127.0.0.1:<port>" followed by `path`.
   std::string Url(const std::string& path) const;
 
-  std::vector<RecordedRequest> Requests() const;
+  // Requests in the order they came, from the `since`-th on (a count taken earlier).
+  std::vector<RecordedRequest> Requests(size_t since = 0) const;
+  size_t RequestCount() const;
   // Requests to /report whose parameters include every key=value of `match`.
-  std::vector<RecordedRequest> Reports(const std::map<std::string, std::string>& match) const;
+  std::vector<RecordedRequest> Reports(const std::map<std::string, std::string>& match,
+                                       size_t since = 0) const;
   // Requests whose path is `path`.
-  std::vector<RecordedRequest> RequestsFor(const std::string& path) const;
+  std::vector<RecordedRequest> RequestsFor(const std::string& path, size_t since = 0) const;
 
   // Called (on a server thread) after each request has been recorded; tests use it to wake the
   // main thread's wait.

@@ -168,6 +168,8 @@ class Display:
     # ---- windows ----
     def windows(self, name=None, pid=None, visible=True, cls=None):
         args = ["xdotool", "search"]
+        if sum(c is not None for c in (name, pid, cls)) > 1:
+            args.append("--all")  # xdotool matches any one of its criteria unless told all
         if visible:
             args.append("--onlyvisible")
         if pid is not None:

@@ -219,7 +219,7 @@ class PackageFields(unittest.TestCase):
             exe = os.path.join(unpacked, PROGRAM_DIR, "orvenhal")
             needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]",
                                 run("readelf", "-d", exe).stdout)
-            resolved = dict(re.findall(r"^\s*(\S+) => (/\S+)", run("ldd", exe).stdout, re.M))
+            resolved = loader_paths(run("ldd", exe).stdout)
         self.assertTrue(needed)
         names = {name for group in parse_depends(self.fields["Depends"]) for name, _, _ in group}
         for library in needed:
@@ -227,6 +227,17 @@ class PackageFields(unittest.TestCase):
                 self.assertIn(library, resolved, "the loader cannot find it")
                 owner = owning_package(resolved[library])
                 self.assertIn(owner, names, f"{library} ({resolved[library]}) is in {owner}")
+
+
+def loader_paths(ldd_output):
+    """Library name -> path from ldd's report. The dynamic loader itself is listed by its path
+    alone ("/lib64/ld-linux-x86-64.so.2 (0x...)"), every other library as "name => path"."""
+    paths = {}
+    for line in ldd_output.splitlines():
+        m = re.match(r"\s*(\S+) => (/\S+)", line) or re.match(r"\s*((/\S+))\s+\(0x", line)
+        if m:
+            paths[os.path.basename(m.group(1))] = m.group(2)
+    return paths
 
 
 def owning_package(path):

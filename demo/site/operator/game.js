@@ -220,11 +220,13 @@
   });
 
   const overlay = $("overlay");
-  function showPanel(title, subtitle, text, button) {
+  // `text` is the page's own markup, never anything from the address.
+  function showPanel(title, subtitle, text, button, buttonEn) {
     $("overlay-title").textContent = title;
     $("overlay-subtitle").textContent = subtitle;
     $("overlay-text").innerHTML = text;
     $("start").firstChild.textContent = button;
+    $("start").lastElementChild.textContent = buttonEn;
     overlay.classList.remove("hidden");
   }
 
@@ -240,7 +242,7 @@
     state = "paused";
     keys.clear();
     showPanel("暂停", "PAUSED", "星辉静候你的归来。<br><span class=\"en\">The stars will wait for you.</span>",
-      "继续游戏");
+      "继续游戏", "RESUME");
   }
 
   function gameOver() {
@@ -257,7 +259,7 @@
     updateHud();
     showPanel(record ? "新纪录！" : "守护结束", record ? "NEW RECORD" : "GAME OVER",
       "得分 <b>" + score + "</b> · 等级 <b>" + level + "</b><br><span class=\"en\">Score " + score +
-        " · level " + level + "</span>", "再来一局");
+        " · level " + level + "</span>", "再来一局", "AGAIN");
   }
 
   // ---- the world ----
@@ -318,7 +320,7 @@
     spawnClock -= dt;
     if (spawnClock <= 0) {
       spawn();
-      spawnClock = Math.max(0.18, 0.85 - level * 0.06) * (0.6 + Math.random() * 0.8);
+      spawnClock = Math.max(0.16, 0.62 - level * 0.05) * (0.6 + Math.random() * 0.8);
     }
 
     const py = ground;

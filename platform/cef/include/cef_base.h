@@ -40,7 +40,7 @@ class CefRefPtr {
   template <class U>
   CefRefPtr(const CefRefPtr<U>& r) : CefRefPtr(r.get()) {}
   template <class U>
-  CefRefPtr(CefRefPtr<U>&& r) noexcept : ptr_(r.release_for_move()) {}
+  CefRefPtr(CefRefPtr<U>&& r) noexcept : ptr_(std::exchange(r.ptr_, nullptr)) {}
 
   ~CefRefPtr() {
     if (ptr_) ptr_->Release();
@@ -73,29 +73,27 @@ class CefRefPtr {
 
   void swap(CefRefPtr& r) noexcept { std::swap(ptr_, r.ptr_); }
 
-  // For the converting move constructor only: hands the pointer over without touching the count.
-  T* release_for_move() noexcept { return std::exchange(ptr_, nullptr); }
-
  private:
+  template <class U>
+  friend class CefRefPtr;
+
   T* ptr_ = nullptr;
 };
 
 // Gives ClassName an atomic reference count and the three CefBase operations. Put it inside the
 // class body, conventionally at the end: IMPLEMENT_REFCOUNTING(ClassName);
 // The count starts at 0; the first CefRefPtr takes it to 1.
-#define IMPLEMENT_REFCOUNTING(ClassName)                                          \
- public:                                                                          \
-  void AddRef() const override { cef_ref_count_.fetch_add(1, std::memory_order_relaxed); } \
-  bool Release() const override {                                                 \
-    if (cef_ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {            \
-      delete static_cast<const ClassName*>(this);                                 \
-      return true;                                                                \
-    }                                                                             \
-    return false;                                                                 \
-  }                                                                               \
-  bool HasOneRef() const override {                                               \
-    return cef_ref_count_.load(std::memory_order_acquire) == 1;                   \
-  }                                                                               \
-                                                                                  \
- private:                                                                         \
+#define IMPLEMENT_REFCOUNTING(ClassName)                                                          \
+ public:                                                                                          \
+  void AddRef() const override { cef_ref_count_.fetch_add(1, std::memory_order_relaxed); }        \
+  bool Release() const override {                                                                 \
+    if (cef_ref_count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {                            \
+      delete static_cast<const ClassName*>(this);                                                 \
+      return true;                                                                                \
+    }                                                                                             \
+    return false;                                                                                 \
+  }                                                                                               \
+  bool HasOneRef() const override { return cef_ref_count_.load(std::memory_order_acquire) == 1; } \
+                                                                                                  \
+ private:                                                                                         \
   mutable std::atomic<int> cef_ref_count_ { 0 }

@@ -27,11 +27,12 @@ class CefLifeSpanHandler : public virtual CefBase {
   // WebEngine does not say which frame asked), the frame name is always empty, and
   // *no_javascript_access is not honoured.
   virtual bool OnBeforePopup(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
-                             const CefString& /*target_url*/, const CefString& /*target_frame_name*/,
+                             const CefString& /*target_url*/,
+                             const CefString& /*target_frame_name*/,
                              WindowOpenDisposition /*target_disposition*/, bool /*user_gesture*/,
-                             const CefPopupFeatures& /*popupFeatures*/, CefWindowInfo& /*windowInfo*/,
-                             CefRefPtr<CefClient>& /*client*/, CefBrowserSettings& /*settings*/,
-                             bool* /*no_javascript_access*/) {
+                             const CefPopupFeatures& /*popupFeatures*/,
+                             CefWindowInfo& /*windowInfo*/, CefRefPtr<CefClient>& /*client*/,
+                             CefBrowserSettings& /*settings*/, bool* /*no_javascript_access*/) {
     return false;
   }
   virtual void OnAfterCreated(CefRefPtr<CefBrowser> /*browser*/) {}

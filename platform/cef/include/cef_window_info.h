@@ -18,10 +18,10 @@ class CefWindowInfo {
   int width = 0;
   int height = 0;
   HWND parent_window = nullptr;
-  HMENU menu = nullptr;                        // ignored
-  int windowless_rendering_enabled = 0;  // must be 0: off-screen rendering is not offered
+  HMENU menu = nullptr;                  // ignored
+  int windowless_rendering_enabled = 0;  // must be 0: CreateBrowser refuses off-screen rendering
   int transparent_painting_enabled = 0;  // a transparent page background
-  HWND window = nullptr;                       // ignored on input
+  HWND window = nullptr;                 // ignored on input
 
   CefWindowInfo();
 

@@ -57,8 +57,9 @@ void CloseEverything() {
 // The program forgot CefShutdown: close down before Qt destroys the engine under live pages.
 void ShutdownAtExit() {
   if (!Context::Get().Running()) return;
-  Report("CefShutdown was not called before the application object was destroyed; "
-         "shutting down now");
+  Report(
+      "CefShutdown was not called before the application object was destroyed; "
+      "shutting down now");
   CloseEverything();
 }
 
@@ -133,8 +134,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   cefqt::PostToMain([] {
     Context& current = Context::Get();
     if (!current.Running() || !current.App()) return;
-    if (CefRefPtr<CefBrowserProcessHandler> handler =
-            current.App()->GetBrowserProcessHandler()) {
+    if (CefRefPtr<CefBrowserProcessHandler> handler = current.App()->GetBrowserProcessHandler()) {
       Context::CallbackScope scope;
       handler->OnContextInitialized();
     }

@@ -127,8 +127,8 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
   const bool visible = (info.style & WS_VISIBLE) != 0;
   if (parent != nullptr) {
     view_->setGeometry(info.x, info.y, info.width, info.height);
-    hwnd_ = win32::AttachChildWidget(view_, info.parent_window, L"CefBrowserWindow", info.x,
-                                     info.y, info.width, info.height);
+    hwnd_ = win32::AttachChildWidget(view_, info.parent_window, L"CefBrowserWindow", info.x, info.y,
+                                     info.width, info.height);
     if (hwnd_ == nullptr) {
       error = QStringLiteral("the window layer gave the browser's view no window handle");
       return false;
@@ -250,9 +250,8 @@ void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
   if (CefRefPtr<CefLifeSpanHandler> handler = LifeSpanHandler()) {
     Context::CallbackScope scope;
     if (handler->OnBeforePopup(this, main_frame_.get(), CefString(target.toStdU16String()),
-                               CefString(), ToCef(request.destination()),
-                               request.isUserInitiated(), features, info, client, settings,
-                               &noJavaScriptAccess)) {
+                               CefString(), ToCef(request.destination()), request.isUserInitiated(),
+                               features, info, client, settings, &noJavaScriptAccess)) {
       return;  // cancelled: Qt drops a request that nobody opened
     }
   }
@@ -279,9 +278,7 @@ bool BrowserImpl::IsSame(CefRefPtr<CefBrowser> that) {
   return that.get() == static_cast<CefBrowser*>(this);
 }
 
-bool BrowserImpl::HasDocument() {
-  return Usable("HasDocument") && !page_->url().isEmpty();
-}
+bool BrowserImpl::HasDocument() { return Usable("HasDocument") && !page_->url().isEmpty(); }
 
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() { return main_frame_.get(); }
 
@@ -364,8 +361,9 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
     return false;
   }
   if (request_context) {
-    std::fprintf(stderr, "cef: CreateBrowser: request contexts other than the global one do not "
-                         "exist here; the browser uses the global one\n");
+    std::fprintf(stderr,
+                 "cef: CreateBrowser: request contexts other than the global one do not "
+                 "exist here; the browser uses the global one\n");
   }
   if (windowInfo.style & WS_CHILD) {
     if (windowInfo.parent_window == nullptr) {

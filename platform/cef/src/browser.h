@@ -26,8 +26,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   // Makes the browser's window and page as `window_info` says, without loading anything and
   // without telling the client. Null, with the reason in `error`, when the parent is gone or the
   // window layer refuses the view.
-  static CefRefPtr<BrowserImpl> Make(const CefWindowInfo& window_info,
-                                     CefRefPtr<CefClient> client,
+  static CefRefPtr<BrowserImpl> Make(const CefWindowInfo& window_info, CefRefPtr<CefClient> client,
                                      const CefBrowserSettings& settings, bool popup,
                                      QString& error);
 

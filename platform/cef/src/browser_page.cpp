@@ -145,8 +145,7 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
     frame = FrameImpl::MakeSub(browser, request.url().toString(QUrl::FullyEncoded)).get();
   }
   CefRefPtr<CefRequest> cefRequest = new RequestImpl(url, CefString("GET"));
-  const bool redirect =
-      request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
+  const bool redirect = request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
   bool cancel = false;
   {
     Context::CallbackScope scope;

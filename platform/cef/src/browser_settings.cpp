@@ -38,17 +38,17 @@ void ApplyBrowserSettings(const CefBrowserSettings& settings, QWebEngineSettings
   ApplySize(settings.default_font_size, QWebEngineSettings::DefaultFontSize, target);
   ApplySize(settings.default_fixed_font_size, QWebEngineSettings::DefaultFixedFontSize, target);
   ApplySize(settings.minimum_font_size, QWebEngineSettings::MinimumFontSize, target);
-  ApplySize(settings.minimum_logical_font_size, QWebEngineSettings::MinimumLogicalFontSize,
-            target);
+  ApplySize(settings.minimum_logical_font_size, QWebEngineSettings::MinimumLogicalFontSize, target);
   if (!settings.default_encoding.empty()) {
-    target.setDefaultTextEncoding(QString::fromStdU16String(settings.default_encoding.ToString16()));
+    target.setDefaultTextEncoding(
+        QString::fromStdU16String(settings.default_encoding.ToString16()));
   }
 
   ApplyState(settings.javascript, QWebEngineSettings::JavascriptEnabled, target);
   ApplyState(settings.javascript_open_windows, QWebEngineSettings::JavascriptCanOpenWindows,
              target);
-  ApplyState(settings.javascript_access_clipboard,
-             QWebEngineSettings::JavascriptCanAccessClipboard, target);
+  ApplyState(settings.javascript_access_clipboard, QWebEngineSettings::JavascriptCanAccessClipboard,
+             target);
   ApplyState(settings.javascript_dom_paste, QWebEngineSettings::JavascriptCanPaste, target);
   ApplyState(settings.plugins, QWebEngineSettings::PluginsEnabled, target);
   ApplyState(settings.file_access_from_file_urls, QWebEngineSettings::LocalContentCanAccessFileUrls,

@@ -215,9 +215,7 @@ std::vector<std::string> CommandLine::SwitchesAsFlags() const {
 
 }  // namespace cefqt
 
-CefRefPtr<CefCommandLine> CefCommandLine::CreateCommandLine() {
-  return new cefqt::CommandLine;
-}
+CefRefPtr<CefCommandLine> CefCommandLine::CreateCommandLine() { return new cefqt::CommandLine; }
 
 CefRefPtr<CefCommandLine> CefCommandLine::GetGlobalCommandLine() {
   return cefqt::Context::Get().GlobalCommandLine().get();

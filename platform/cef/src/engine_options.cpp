@@ -112,7 +112,8 @@ EngineOptions DeriveEngineOptions(CommandLine& line, const CefSettings& settings
     const size_t equals = flag.find('=');
     if (equals == std::string::npos || HasWhiteSpace(flag.substr(0, equals)) ||
         flag.find('"') != std::string::npos) {
-      problem("switch " + flag + " cannot be handed to Qt WebEngine (white space together with "
+      problem("switch " + flag +
+              " cannot be handed to Qt WebEngine (white space together with "
               "quotes, or in its name); ignored");
       continue;
     }

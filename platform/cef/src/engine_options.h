@@ -15,7 +15,7 @@ struct EngineOptions {
   // "--name", "--name=value" or "--name=\"value with spaces\"", as QTWEBENGINE_CHROMIUM_FLAGS
   // takes them.
   std::vector<std::string> flags;
-  std::string accept_language;     // empty: the engine's own
+  std::string accept_language;        // empty: the engine's own
   std::vector<std::string> problems;  // settings or switches that could not be honoured
 };
 

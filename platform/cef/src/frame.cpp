@@ -125,9 +125,9 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& /*scri
       return;
     }
     // Only a same-origin sub-frame lets the main document run script in it.
-    self->ActOnSubFrame(QStringLiteral("ExecuteJavaScript"),
-                        QStringLiteral("function (frame, code) { frame.contentWindow.eval(code); }"),
-                        script);
+    self->ActOnSubFrame(
+        QStringLiteral("ExecuteJavaScript"),
+        QStringLiteral("function (frame, code) { frame.contentWindow.eval(code); }"), script);
   });
 }
 
@@ -139,16 +139,15 @@ void FrameImpl::Reload() {
       self->browser_->Page()->triggerAction(QWebEnginePage::Reload);
       return;
     }
-    self->ActOnSubFrame(QStringLiteral("Reload"),
-                        QStringLiteral("function (frame) { frame.contentWindow.location.reload(); }"),
-                        QString());
+    self->ActOnSubFrame(
+        QStringLiteral("Reload"),
+        QStringLiteral("function (frame) { frame.contentWindow.location.reload(); }"), QString());
   });
 }
 
-void FrameImpl::ActOnSubFrame(const QString& what, const QString& action,
-                              const QString& argument) {
-  const QString script = QString::fromLatin1(kSubFrameScript)
-                             .arg(ScriptString(url_), ScriptString(argument), action);
+void FrameImpl::ActOnSubFrame(const QString& what, const QString& action, const QString& argument) {
+  const QString script =
+      QString::fromLatin1(kSubFrameScript).arg(ScriptString(url_), ScriptString(argument), action);
   const std::string operation = what.toStdString();
   const std::string address = url_.toStdString();
   browser_->Page()->runJavaScript(script, [operation, address](const QVariant& result) {

@@ -9,10 +9,10 @@
 namespace cefqt {
 
 struct LoadOutcome {
-  bool loaded = false;   // true: OnLoadEnd with http_status; false: OnLoadError
+  bool loaded = false;  // true: OnLoadEnd with http_status; false: OnLoadError
   int http_status = 0;
-  int error_code = 0;    // negative
-  QString error_name;    // "ERR_NAME_NOT_RESOLVED"
+  int error_code = 0;  // negative
+  QString error_name;  // "ERR_NAME_NOT_RESOLVED"
 };
 
 // For a status other than LoadStartedStatus.

@@ -200,7 +200,8 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
 
 LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
   bHandled = TRUE;
-  auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+  // The API carries the structure's address in lParam.
+  auto* info = reinterpret_cast<MINMAXINFO*>(lParam);  // NOLINT(performance-no-int-to-ptr)
   if (!info) return 0;
   // A frameless window maximised to the whole screen would cover the panels; keep it to the
   // work area.

@@ -135,15 +135,18 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   CWindowWnd* self = nullptr;
+  // The API carries the creation data in lParam and the object in the window's user data.
   if (uMsg == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    const auto* create =
+        reinterpret_cast<const CREATESTRUCTW*>(lParam);  // NOLINT(performance-no-int-to-ptr)
     self = static_cast<CWindowWnd*>(create->lpCreateParams);
     if (self) {
       self->m_hWnd = hWnd;
       SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
   } else {
-    self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    self = reinterpret_cast<CWindowWnd*>(  // NOLINT(performance-no-int-to-ptr)
+        GetWindowLongPtrW(hWnd, GWLP_USERDATA));
   }
   if (!self) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 

@@ -1,4 +1,5 @@
 // Keyboard focus, activation and mouse capture.
+#include "placement.h"
 #include "registry.h"
 #include "thread.h"
 
@@ -36,7 +37,9 @@ HWND SetFocus(HWND hwnd) {
   if (!record || !record->widget) return nullptr;
   QWidget* widget = record->widget;
   // Focus moves within the active window; SetFocus on another window activates that first.
-  if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
+  if (!widget->window()->isActiveWindow()) {
+    if (RecordPtr top = TopLevelOf(record)) ActivateWindow(top);
+  }
   widget->setFocus(Qt::OtherFocusReason);
   return previous;
 }
@@ -55,9 +58,8 @@ BOOL SetForegroundWindow(HWND hwnd) {
   WIN32_ON_MAIN_THREAD(SetForegroundWindow(hwnd));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget) return FALSE;
-  QWidget* window = record->widget->window();
-  window->raise();
-  window->activateWindow();
+  RaiseWindow(record->widget->window());
+  if (RecordPtr top = TopLevelOf(record)) ActivateWindow(top);
   return TRUE;
 }
 

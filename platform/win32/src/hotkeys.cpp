@@ -5,13 +5,14 @@
 #include "messages.h"
 #include "registry.h"
 #include "thread.h"
+#include "x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <vector>
@@ -33,12 +34,6 @@ struct Hotkey {
 std::vector<Hotkey>& Hotkeys() {
   static std::vector<Hotkey> hotkeys;
   return hotkeys;
-}
-
-Display* X11Display() {
-  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                                 : nullptr;
-  return x11 != nullptr ? x11->display() : nullptr;
 }
 
 // The modifier bit Num Lock sets: usually Mod2, but the keyboard map decides.

@@ -5,6 +5,7 @@
 #include "placement_math.h"
 #include "styles.h"
 #include "thread.h"
+#include "x11.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +29,24 @@ void GoToNormalRect(const RecordPtr& record) {
 }
 
 }  // namespace
+
+void RaiseWindow(QWidget* widget) {
+  static const bool stacking = [] {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  }();
+  if (stacking || !widget->isWindow()) widget->raise();
+}
+
+void ActivateWindow(const RecordPtr& record) {
+  QWidget* widget = record->widget;
+  if (widget == nullptr) return;
+  if (record->exactPlacement) {
+    TakeKeyboardFocus(widget);
+  } else {
+    widget->activateWindow();
+  }
+}
 
 QPoint ScreenOrigin(const QWidget* widget) {
   // From the widget geometry Qt keeps, which follows SetWindowPos at once; the window system's
@@ -155,8 +174,8 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
   if (!(target & (Qt::WindowMinimized | Qt::WindowMaximized))) GoToNormalRect(record);
   if (activate && !(target & Qt::WindowMinimized)) {
-    widget->raise();
-    widget->activateWindow();
+    RaiseWindow(widget);
+    ActivateWindow(record);
   }
   NotifyGeometry(record);
   return wasVisible;
@@ -188,9 +207,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         record->exStyle = exStyle;
         ApplyTopLevelFlags(record);
       }
-      if (insertAfter == HWND_TOPMOST) widget->raise();
+      if (insertAfter == HWND_TOPMOST) RaiseWindow(widget);
     } else if (insertAfter == HWND_TOP) {
-      widget->raise();
+      RaiseWindow(widget);
     } else if (insertAfter == HWND_BOTTOM) {
       widget->lower();
     } else if (RecordPtr sibling = FindRecord(insertAfter)) {
@@ -219,7 +238,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   // Without SWP_NOACTIVATE, SetWindowPos activates the window, as on Windows.
   if (record->widget && topLevel && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) &&
       widget->isVisible() && !widget->isMinimized() && !widget->isActiveWindow()) {
-    widget->activateWindow();
+    ActivateWindow(record);
   }
   NotifyGeometry(record);
   return TRUE;

@@ -22,6 +22,13 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow = true
 // The primary screen's work area in screen coordinates (empty when there is no screen).
 QRect WorkArea();
 
+// Brings a window to the top of its siblings (of the other windows, for a top-level one).
+// Platforms without stacking (offscreen) are spared the request.
+void RaiseWindow(QWidget* widget);
+
+// Activates a top-level window; one that bypasses the window manager takes the keyboard itself.
+void ActivateWindow(const RecordPtr& record);
+
 // The screen position of a widget's top-left corner.
 QPoint ScreenOrigin(const QWidget* widget);
 

@@ -115,6 +115,11 @@ void RemoveAllTrayIcons() {
 
 size_t TrayIconCount() { return TrayIcons().size(); }
 
+QRect TrayIconGeometry(HWND hwnd, UINT id) {
+  auto it = TrayIcons().find(TrayKey{reinterpret_cast<uintptr_t>(hwnd), id});
+  return it == TrayIcons().end() ? QRect() : it->second.icon->geometry();
+}
+
 }  // namespace win32::detail
 
 using namespace win32::detail;

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <QRect>
+
 #include <cstddef>
 
 namespace win32::detail {
@@ -14,5 +16,7 @@ namespace win32::detail {
 void RemoveWindowTrayIcons(HWND hwnd);
 void RemoveAllTrayIcons();
 size_t TrayIconCount();
+// Where the tray shows an icon (empty when it is not shown, or unknown).
+QRect TrayIconGeometry(HWND hwnd, UINT id);
 
 }  // namespace win32::detail

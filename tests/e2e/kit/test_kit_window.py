@@ -21,11 +21,15 @@ TITLE = "Kit demo"
 SKIN_SIZE = (360, 240)
 OK_BUTTON = (60, 126)  # inside the OK button, clear of its text and rounded corners
 CLOSE_BUTTON = (343, 16)
+MIN_BUTTON = (275, 16)
+MAX_BUTTON = (309, 16)  # the restore button takes this place while the window is maximised
+MAX_BACKGROUND = (294, 3)
 CLOSE_BACKGROUND = (328, 3)  # inside the close button, clear of its icon
 CAPTION = (150, 16)  # the title label in the caption band
 EMPTY = (180, 105)  # window background, no control
 OK_NORMAL, OK_HOT, OK_PUSHED = (0x2E, 0x7D, 0x32), (0x43, 0xA0, 0x47), (0x1B, 0x5E, 0x20)
 CLOSE_NORMAL, CLOSE_HOT = (0x2B, 0x34, 0x45), (0xE8, 0x11, 0x23)
+MAX_HOT, RESTORE_HOT = (0x3D, 0x4A, 0x61), (0x4A, 0x6A, 0x90)
 DISABLED = (0x55, 0x5B, 0x66)
 DISABLED_BUTTON = (200, 126)
 
@@ -93,6 +97,46 @@ class KitWindowTest(harness.Case):
         self.assertIn("click closebtn", proc.output())
         self.assertNotIn("click offbtn", proc.output())
         self.assertEqual(self.display.windows(name="^" + TITLE + "$"), [])
+
+    def test_caption_buttons_and_double_click_maximise_restore_and_minimise(self):
+        self.display.move_mouse(5, 5)
+        proc, wid = self.open_demo()
+        normal = self.display.geometry(wid)
+        area = self.display.work_area()
+
+        def maximised():
+            return self.display.geometry(wid) == area
+
+        def restored():
+            return self.display.geometry(wid) == normal
+
+        self.display.click(*self.screen(MAX_BUTTON))
+        wait_for(maximised, f"maxbtn to maximise the window to the work area {area}")
+        self.origin = area[:2]
+        # The restore button now stands where maxbtn was; each lights up in its own colour.
+        self.display.move_mouse(*self.screen(MAX_BUTTON))
+        self.wait_colour(MAX_BACKGROUND, RESTORE_HOT, "restorebtn shown while maximised")
+        self.display.click(*self.screen(MAX_BUTTON))
+        wait_for(restored, f"restorebtn to restore the window to {normal}")
+        self.origin = normal[:2]
+        self.display.move_mouse(*self.screen(MAX_BUTTON))
+        self.wait_colour(MAX_BACKGROUND, MAX_HOT, "maxbtn shown again once restored")
+
+        self.display.click(*self.screen(CAPTION), repeat=2)
+        wait_for(maximised, "a double click on the caption to maximise the window")
+        self.origin = area[:2]
+        self.display.click(*self.screen(CAPTION), repeat=2)
+        wait_for(restored, "a second double click on the caption to restore it")
+        self.origin = normal[:2]
+
+        self.display.click(*self.screen(MIN_BUTTON))
+        wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.display.window_states(wid),
+                 "minbtn to minimise the window")
+        # Closed by the window manager while minimised: the modal loop ends all the same.
+        self.display.close_window(wid)
+        self.assertEqual(proc.wait_exit(), 0, proc.output())
+        self.assertEqual(proc.output().split(),
+                         ["click", "maxbtn", "click", "restorebtn", "click", "minbtn"])
 
     def test_dragging_the_caption_moves_the_window(self):
         self.display.move_mouse(5, 5)

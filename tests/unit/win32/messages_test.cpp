@@ -30,7 +30,7 @@ HWND DeadHandle() {
 
 // Gets the next message as a modal loop would, failing instead of hanging when nothing comes.
 // The WM_NULL wake-ups that destroyed windows leave for modal loops are passed over.
-BOOL GetWithWatchdog(MSG* msg) {
+BOOL GetWithWatchdog(MSG* msg, bool skipWakeUps = true) {
   static HWND watchdog = [] {
     static TestWindow window;  // lives until the layer shuts down
     return window.hwnd();
@@ -42,7 +42,7 @@ BOOL GetWithWatchdog(MSG* msg) {
   BOOL result;
   do {
     result = GetMessageW(msg, nullptr, 0, 0);
-  } while (result && msg->hwnd == nullptr && msg->message == WM_NULL);
+  } while (skipWakeUps && result && msg->hwnd == nullptr && msg->message == WM_NULL);
   EXPECT_NE(msg->message, UINT{WM_USER + 999}) << "GetMessageW waited for nothing";
   return result;
 }
@@ -133,7 +133,7 @@ TEST(Messages, AModalLoopEndsWhenItsWindowIsDestroyedFromAQtEvent) {
   QTimer::singleShot(0, [hwnd] { DestroyWindow(hwnd); });
   MSG msg{};
   int rounds = 0;
-  while (IsWindow(hwnd) && GetWithWatchdog(&msg)) {
+  while (IsWindow(hwnd) && GetWithWatchdog(&msg, false)) {
     DispatchMessageW(&msg);
     ++rounds;
   }

@@ -25,7 +25,7 @@ class CWindowWnd {
   // Creates the window; null when the class cannot be registered or WM_CREATE refused.
   HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
               int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
-              int cy = CW_USEDEFAULT, HMENU hMenu = NULL);
+              int cy = CW_USEDEFAULT, HMENU hMenu = nullptr);
   // Runs the thread's message loop until this window is destroyed (returns the code given to
   // Close, 0 without one) or the quit message arrives (returns its exit code).
   UINT ShowModal();

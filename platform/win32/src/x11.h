@@ -1,0 +1,21 @@
+// The few things the layer asks of X11 directly, where Qt has no word for them. Main thread.
+#pragma once
+
+class QWidget;
+
+// Xlib's display type, without Xlib's macros (None, Bool, KeyPress...) that clash with Qt.
+struct _XDisplay;
+typedef struct _XDisplay Display;
+
+namespace win32::detail {
+
+// Qt's own X11 connection, or null on another platform (offscreen).
+Display* X11Display();
+
+// Gives the keyboard focus to a top-level window as soon as it is on the screen. For windows
+// that bypass the window manager: nobody else gives them the focus, and Qt's request, stamped
+// with the time of the last event it saw, loses to a newer focus change by the window manager.
+// Elsewhere this is activateWindow().
+void TakeKeyboardFocus(QWidget* window);
+
+}  // namespace win32::detail

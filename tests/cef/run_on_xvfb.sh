@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xvfb display from :130-:139 with private XDG folders, and removes
+# both afterwards, whatever the command's outcome. Usage: run_on_xvfb.sh <command> [args...]
+set -euo pipefail
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvenhal-cef-test.XXXXXX")
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+display=""
+for n in $(seq 130 139); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  # Xvfb writes the display number to the given descriptor once it accepts clients, and exits
+  # at once when another server holds the display.
+  mkfifo "$work/ready"
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 \
+    3>"$work/ready" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  ready=""
+  read -r -t 20 ready <"$work/ready" || true
+  rm -f "$work/ready"
+  if [ "$ready" = "$n" ]; then
+    display=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+done
+if [ -z "$display" ]; then
+  echo "run_on_xvfb: no free display in :130-:139" >&2
+  cat "$work/xvfb.log" >&2 2>/dev/null || true
+  exit 1
+fi
+
+mkdir -m 700 "$work/runtime" "$work/config" "$work/data" "$work/cache"
+export DISPLAY="$display"
+export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
+export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+status=0
+"$@" || status=$?
+exit "$status"

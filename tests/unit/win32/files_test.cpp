@@ -1,0 +1,133 @@
+// Folders and files: CreateDirectoryW, PathFileExistsW, SHGetSpecialFolderPathW,
+// GetModuleFileNameW.
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace win32_test;
+
+namespace {
+
+std::wstring W(const QString& s) { return s.toStdWString(); }
+
+mode_t Mode(const QString& path) {
+  struct stat info {};
+  ::stat(QFile::encodeName(path).constData(), &info);
+  return info.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST(Files, CreateDirectoryMakesPrivateFoldersAndReportsWhyNot) {
+  QTemporaryDir dir;
+  QFile plain(dir.filePath("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  const mode_t oldMask = ::umask(0);  // a permissive umask must not widen the folder
+  struct Case {
+    const char* name;
+    QString path;
+    BOOL result;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"new", dir.filePath("new"), TRUE, 0},
+      {"with a trailing slash", dir.filePath("slash/"), TRUE, 0},
+      {"exists", dir.filePath("new"), FALSE, ERROR_ALREADY_EXISTS},
+      {"parent missing", dir.filePath("a/b"), FALSE, ERROR_PATH_NOT_FOUND},
+      {"parent is a file", dir.filePath("plain/x"), FALSE, ERROR_PATH_NOT_FOUND},
+      {"empty", QString(), FALSE, ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(0);
+    const std::wstring path = W(c.path);
+    EXPECT_EQ(CreateDirectoryW(c.path.isNull() ? nullptr : path.c_str(), nullptr), c.result);
+    if (c.result) {
+      EXPECT_EQ(Mode(c.path), mode_t{0700});
+      EXPECT_TRUE(PathFileExistsW(path.c_str()));
+    } else {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+  }
+  ::umask(oldMask);
+  if (::geteuid() != 0) {  // root may write anywhere
+    const std::wstring locked = W(dir.filePath("locked"));
+    ASSERT_TRUE(CreateDirectoryW(locked.c_str(), nullptr));
+    ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0500);
+    const std::wstring inside = W(dir.filePath("locked/x"));
+    EXPECT_FALSE(CreateDirectoryW(inside.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_ACCESS_DENIED});
+    ::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0700);
+  }
+}
+
+TEST(Files, PathFileExists) {
+  QTemporaryDir dir;
+  EXPECT_TRUE(PathFileExistsW(W(dir.path()).c_str()));
+  EXPECT_FALSE(PathFileExistsW(W(dir.filePath("nothing")).c_str()));
+  EXPECT_FALSE(PathFileExistsW(nullptr));
+  EXPECT_FALSE(PathFileExistsW(L""));
+}
+
+TEST(Files, AppDataIsTheConfigurationFolder) {
+  QTemporaryDir dir;
+  const QString home = dir.filePath("home");
+  const QString xdg = dir.filePath("xdg");
+  QDir().mkpath(home);
+  struct Case {
+    const char* name;
+    const char* xdgConfigHome;
+    const char* homeDir;
+    BOOL result;
+    QString expected;
+  };
+  const QByteArray xdgBytes = QFile::encodeName(xdg);
+  const QByteArray homeBytes = QFile::encodeName(home);
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME set", xdgBytes.constData(), homeBytes.constData(), TRUE, xdg},
+      {"XDG_CONFIG_HOME unset", nullptr, homeBytes.constData(), TRUE, home + "/.config"},
+      {"XDG_CONFIG_HOME empty", "", homeBytes.constData(), TRUE, home + "/.config"},
+      {"XDG_CONFIG_HOME relative", "relative/dir", homeBytes.constData(), TRUE, home + "/.config"},
+      {"neither", nullptr, nullptr, FALSE, QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedEnv xdgEnv("XDG_CONFIG_HOME", c.xdgConfigHome);
+    ScopedEnv homeEnv("HOME", c.homeDir);
+    wchar_t path[MAX_PATH] = L"unchanged";
+    EXPECT_EQ(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE), c.result);
+    if (c.result) {
+      EXPECT_EQ(QString::fromWCharArray(path), c.expected);
+      EXPECT_FALSE(QFileInfo::exists(c.expected)) << "FALSE: nothing is created";
+    }
+  }
+  // Asked to, it creates the folder, private to the user.
+  ScopedEnv xdgEnv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("deep/er/config")).constData());
+  wchar_t path[MAX_PATH];
+  EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, TRUE));
+  EXPECT_TRUE(QFileInfo(dir.filePath("deep/er/config")).isDir());
+  EXPECT_EQ(Mode(dir.filePath("deep/er/config")), mode_t{0700});
+  EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, path, 0x0005 /* CSIDL_PERSONAL */, FALSE));
+  EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, nullptr, CSIDL_APPDATA, FALSE));
+}
+
+TEST(Files, ModuleFileNameIsTheExecutable) {
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  wchar_t buffer[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+  EXPECT_EQ(QString::fromWCharArray(buffer, static_cast<int>(n)), exe);
+  wchar_t small[5];
+  SetLastError(0);
+  EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), DWORD{5});
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
+  EXPECT_EQ(QString::fromWCharArray(small), exe.left(4));
+}

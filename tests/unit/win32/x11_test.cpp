@@ -1,0 +1,286 @@
+// What needs a real X display: global hotkeys, the tray, the window manager's work area,
+// maximising, closing, and exact placement. Run by run_on_xvfb.sh on Xvfb with openbox and a
+// trayer tray across the top.
+#include "test_support.h"
+
+#include "tray.h"
+
+#include <win32_qt.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace win32_test;
+
+namespace {
+
+constexpr UINT kTrayMessage = WM_USER + 1005;
+
+Display* QtDisplay() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+// Where the X server has the window, whatever Qt believes.
+QPoint ServerPosition(HWND hwnd) {
+  Display* display = QtDisplay();
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(display, win32::WidgetFromHwnd(hwnd)->winId(), DefaultRootWindow(display),
+                        0, 0, &x, &y, &child);
+  return QPoint(x, y);
+}
+
+QRect Rect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void Xdotool(const QStringList& arguments) {
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+}
+
+// A second X client, as another program holding keys would be.
+class OtherClient {
+ public:
+  OtherClient() : display_(XOpenDisplay(nullptr)) {}
+  ~OtherClient() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  OtherClient(const OtherClient&) = delete;
+  OtherClient& operator=(const OtherClient&) = delete;
+
+  // Grabs the key and says whether the X server allowed it.
+  bool Grab(KeySym keysym, unsigned modifiers) {
+    static int error = 0;
+    error = 0;
+    XSync(display_, False);
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent* e) {
+      error = e->error_code;
+      return 0;
+    });
+    XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers, DefaultRootWindow(display_),
+             False, GrabModeAsync, GrabModeAsync);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    return error == 0;
+  }
+
+ private:
+  Display* display_;
+};
+
+NOTIFYICONDATAW TrayData(HWND hwnd) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd;
+  data.uID = 102;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = kTrayMessage;
+  wcscpy(data.szTip, L"微端");
+  return data;
+}
+
+}  // namespace
+
+TEST(X11Hotkeys, ArriveAsWmHotkeyWhateverTheLockKeys) {
+  TestWindow window;
+  ASSERT_TRUE(RegisterHotKey(window.hwnd(), 1, MOD_CONTROL | MOD_ALT, 'B'));
+  struct Case {
+    const char* name;
+    const char* lockKey;  // toggled before, and back after
+  };
+  const Case cases[] = {{"plain", nullptr}, {"Num Lock on", "Num_Lock"}, {"Caps Lock on", "Caps_Lock"}};
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.lockKey != nullptr) Xdotool({"key", c.lockKey});
+    Xdotool({"key", "ctrl+alt+b"});
+    ++expected;
+    EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_HOTKEY) == expected; }));
+    if (c.lockKey != nullptr) Xdotool({"key", c.lockKey});
+  }
+  ASSERT_FALSE(window.ReceivedOf(WM_HOTKEY).empty());
+  const Message hotkey = window.ReceivedOf(WM_HOTKEY).back();
+  EXPECT_EQ(hotkey.wParam, WPARAM{1});
+  EXPECT_EQ(LOWORD(hotkey.lParam), MOD_CONTROL | MOD_ALT);
+  EXPECT_EQ(HIWORD(hotkey.lParam), 'B');
+  // Other keys and other modifiers are not the hotkey.
+  Xdotool({"key", "ctrl+b", "alt+b", "b"});
+  TestWindow marker;
+  PostMessageW(marker.hwnd(), WM_USER, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return marker.Count(WM_USER) == 1; }));
+  EXPECT_EQ(window.Count(WM_HOTKEY), expected);
+}
+
+TEST(X11Hotkeys, KeysAnotherProgramHoldsAreRefused) {
+  TestWindow window;
+  {
+    OtherClient other;
+    ASSERT_TRUE(other.Grab(XK_F9, ControlMask));
+    SetLastError(0);
+    EXPECT_FALSE(RegisterHotKey(window.hwnd(), 9, MOD_CONTROL, VK_F9));
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_HOTKEY_ALREADY_REGISTERED});
+  }
+  // The other program is gone: the keys are free.
+  EXPECT_TRUE(PumpUntil([&] { return RegisterHotKey(window.hwnd(), 9, MOD_CONTROL, VK_F9) != FALSE; }));
+  EXPECT_TRUE(UnregisterHotKey(window.hwnd(), 9));
+}
+
+TEST(X11Hotkeys, OneRegistrationPerIdAndKeysAndReleasedWithTheWindow) {
+  auto window = std::make_unique<TestWindow>();
+  const HWND hwnd = window->hwnd();
+  ASSERT_TRUE(RegisterHotKey(hwnd, 1, MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_FALSE(RegisterHotKey(hwnd, 1, MOD_CONTROL | MOD_SHIFT, 'W')) << "the same id";
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_HOTKEY_ALREADY_REGISTERED});
+  EXPECT_FALSE(RegisterHotKey(hwnd, 2, MOD_CONTROL | MOD_SHIFT, 'Q')) << "the same keys";
+  EXPECT_TRUE(UnregisterHotKey(hwnd, 1));
+  EXPECT_FALSE(UnregisterHotKey(hwnd, 1));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_HOTKEY_NOT_REGISTERED});
+
+  ASSERT_TRUE(RegisterHotKey(hwnd, 3, MOD_CONTROL | MOD_SHIFT, 'Q'));
+  OtherClient other;
+  EXPECT_FALSE(other.Grab(XK_q, ControlMask | ShiftMask)) << "held by the layer";
+  window.reset();
+  EXPECT_TRUE(other.Grab(XK_q, ControlMask | ShiftMask)) << "released with the window";
+}
+
+TEST(X11Tray, IconsAreShownAndTheirClicksComeBack) {
+  ASSERT_TRUE(PumpUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+      << "trayer provides the notification area";
+  auto window = std::make_unique<TestWindow>();
+  NOTIFYICONDATAW data = TrayData(window->hwnd());
+  data.hIcon = nullptr;  // no icon resource in this executable: an empty slot, as on Windows
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+  EXPECT_FALSE(Shell_NotifyIconW(NIM_ADD, &data)) << "one icon per window and id";
+  QRect where;
+  ASSERT_TRUE(PumpUntil([&] {
+    where = win32::detail::TrayIconGeometry(window->hwnd(), 102);
+    return where.isValid() && where.width() > 0;
+  }));
+  const QPoint centre = where.center();
+  struct Case {
+    const char* name;
+    QStringList click;
+    LPARAM mouse;
+  };
+  const Case cases[] = {
+      {"left", {"click", "1"}, WM_LBUTTONUP},
+      {"right", {"click", "3"}, WM_RBUTTONUP},
+      {"double", {"click", "--repeat", "2", "--delay", "60", "1"}, WM_LBUTTONDBLCLK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->Forget();
+    Xdotool(QStringList{"mousemove", QString::number(centre.x()), QString::number(centre.y())} + c.click);
+    ASSERT_TRUE(PumpUntil([&] {
+      for (const Message& m : window->ReceivedOf(kTrayMessage)) {
+        if (m.lParam == c.mouse) return true;
+      }
+      return false;
+    }));
+    EXPECT_EQ(window->ReceivedOf(kTrayMessage).back().wParam, WPARAM{102});
+  }
+  wcscpy(data.szTip, L"changed");
+  data.uFlags = NIF_TIP;
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &data));
+  data.uFlags = 0;
+  EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+  EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &data));
+
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+  EXPECT_EQ(win32::detail::TrayIconCount(), 1u);
+  window.reset();
+  EXPECT_EQ(win32::detail::TrayIconCount(), 0u) << "icons die with their window";
+}
+
+TEST(X11WindowManager, TheWorkAreaAndPlacementsFollowThePanel) {
+  ASSERT_TRUE(PumpUntil([] { return QGuiApplication::primaryScreen()->availableGeometry().top() == 24; }))
+      << "Qt reads _NET_WORKAREA";
+  RECT wa{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0));
+  EXPECT_EQ(wa.top, 24);
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE, .x = CW_USEDEFAULT, .width = CW_USEDEFAULT});
+  EXPECT_EQ(Rect(window.hwnd()).topLeft(), QPoint(0, 24)) << "the work area's corner";
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  placement.showCmd = SW_SHOWNORMAL;
+  placement.rcNormalPosition = RECT{10, 20, 210, 120};
+  ASSERT_TRUE(SetWindowPlacement(window.hwnd(), &placement));
+  EXPECT_EQ(Rect(window.hwnd()), QRect(10, 44, 200, 100));
+  EXPECT_TRUE(PumpUntil([&] { return ServerPosition(window.hwnd()) == QPoint(10, 44); }));
+  WINDOWPLACEMENT back{};
+  ASSERT_TRUE(GetWindowPlacement(window.hwnd(), &back));
+  EXPECT_EQ(back.rcNormalPosition.left, 10);
+  EXPECT_EQ(back.rcNormalPosition.top, 20);
+  EXPECT_EQ(back.rcNormalPosition.bottom, 120);
+}
+
+TEST(X11WindowManager, MaximiseAndRestore) {
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW, .x = 100, .y = 150,
+                     .width = 400, .height = 300});
+  ASSERT_TRUE(PumpUntil([&] { return ServerPosition(window.hwnd()) == QPoint(100, 150); }));
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  window.Forget();
+  ShowWindow(window.hwnd(), SW_MAXIMIZE);
+  ASSERT_TRUE(PumpUntil([&] {
+    auto sizes = window.ReceivedOf(WM_SIZE);
+    return !sizes.empty() && sizes.back().wParam == SIZE_MAXIMIZED &&
+           LOWORD(sizes.back().lParam) == area.width() && Rect(window.hwnd()) == area;
+  }));
+  WINDOWPLACEMENT placement{};
+  GetWindowPlacement(window.hwnd(), &placement);
+  EXPECT_EQ(placement.showCmd, UINT{SW_SHOWMAXIMIZED});
+  EXPECT_EQ(placement.rcNormalPosition.top, 150 - area.top());
+  ShowWindow(window.hwnd(), SW_RESTORE);
+  ASSERT_TRUE(PumpUntil([&] {
+    auto sizes = window.ReceivedOf(WM_SIZE);
+    return sizes.back().wParam == SIZE_RESTORED && Rect(window.hwnd()) == QRect(100, 150, 400, 300);
+  }));
+}
+
+TEST(X11WindowManager, AltF4IsTheWindowsWmClose) {
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE});
+  ShowWindow(window.hwnd(), SW_SHOWNORMAL);
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == window.hwnd(); }));
+  Xdotool({"key", "alt+F4"});
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window.hwnd()); }));
+  EXPECT_EQ(window.Count(WM_CLOSE), 1u);
+  EXPECT_EQ(window.Received({WM_CLOSE, WM_DESTROY, WM_NCDESTROY}),
+            (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
+  // The full-screen bar: a topmost tool window that hides above the screen's top edge but for
+  // its last row, and must see Esc.
+  TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 0, .y = 0, .width = 1280, .height = 1024});
+  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW, .style = WS_POPUP, .x = 535, .y = 0, .width = 210,
+                  .height = 34, .parent = owner.hwnd()});
+  ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
+  SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -33, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  ShowWindow(bar.hwnd(), SW_SHOWNORMAL);
+  EXPECT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -33); }));
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == bar.hwnd(); })) << "shown with activation";
+  Xdotool({"key", "Escape"});
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const Message& m : bar.ReceivedOf(WM_KEYDOWN)) {
+      if (m.wParam == VK_ESCAPE) return true;
+    }
+    return false;
+  }));
+  // Revealed: one row up. Still exactly there.
+  SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -1, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  EXPECT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -1); }));
+  EXPECT_EQ(Rect(bar.hwnd()), QRect(535, -1, 210, 34));
+}
