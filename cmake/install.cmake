@@ -11,6 +11,7 @@
 # CMakeLists.txt, after the `orvenhal` target exists.
 
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/package_settings.cmake)
 
 # The reverse-DNS id that names the desktop entry and the AppStream component; desktops match
 # the two by it, so it has one home here.

@@ -9,19 +9,8 @@
 # The package is built for the operator and publisher compiled in (ORVENHAL_OPERATOR_URL,
 # ORVENHAL_PUBLISHER_URL); the publisher's site is the package's home page.
 
-set(ORVENHAL_PACKAGE_MAINTAINER "Orvenhal packagers <packages@orvenhal.invalid>" CACHE STRING
-    "Maintainer field of the Debian package: \"Name <address>\" of whoever ships it")
-set(ORVENHAL_PACKAGE_RELEASE 1 CACHE STRING
-    "Debian revision of the package; raise it to ship a rebuild of the same version")
-
-if(NOT ORVENHAL_PACKAGE_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
-  message(FATAL_ERROR "ORVENHAL_PACKAGE_MAINTAINER must read \"Name <address>\", "
-                      "it is '${ORVENHAL_PACKAGE_MAINTAINER}'")
-endif()
-if(NOT ORVENHAL_PACKAGE_RELEASE MATCHES "^[0-9A-Za-z.+~]+$")
-  message(FATAL_ERROR "ORVENHAL_PACKAGE_RELEASE is not a Debian revision: "
-                      "'${ORVENHAL_PACKAGE_RELEASE}'")
-endif()
+# The settings it reads (ORVENHAL_PACKAGE_MAINTAINER, ORVENHAL_PACKAGE_RELEASE) are defined and
+# checked in cmake/package_settings.cmake.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvenhal)

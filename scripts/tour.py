@@ -85,7 +85,7 @@ def main():
             shot("full-screen-bar-shown")
             wait_for(lambda: display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
             shot("full-screen-bar-hidden")
-            display.key("Escape", window=bar)
+            display.key("Escape")
             wait_for(lambda: not display.windows(name="^FormGame$", pid=client.pid), "windowed")
 
             click(game, "FormGame.xml", "bosskeybtn")

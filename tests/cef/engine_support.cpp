@@ -117,10 +117,10 @@ void BrowserTest::TearDown() {
   browser_ = nullptr;
 }
 
-CefRefPtr<CefBrowser> BrowserTest::Open(const std::string& url, int x, int y, int width,
-                                        int height) {
+CefRefPtr<CefBrowser> BrowserTest::Open(const std::string& url, int x, int y, int width, int height,
+                                        DWORD style) {
   CefWindowInfo info;
-  info.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+  info.style = style;
   info.x = x;
   info.y = y;
   info.width = width;

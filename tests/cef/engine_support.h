@@ -56,9 +56,12 @@ class BrowserTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  static constexpr DWORD kChildStyle =
+      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+
   // CreateBrowser at (x, y, width, height) in the parent, then waits for OnAfterCreated.
   CefRefPtr<CefBrowser> Open(const std::string& url, int x = 0, int y = 0, int width = 640,
-                             int height = 480);
+                             int height = 480, DWORD style = kChildStyle);
   // What reached the site since this test began.
   std::vector<RecordedRequest> Reports(const std::map<std::string, std::string>& match) const;
   std::vector<RecordedRequest> RequestsFor(const std::string& path) const;

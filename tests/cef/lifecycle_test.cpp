@@ -2,6 +2,7 @@
 // browser exists, OnAfterCreated comes before anything loads, the browser's window is a child of
 // the given parent at the given place, and every browser gets exactly one OnBeforeClose however
 // it goes.
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <win32_qt.h>
@@ -38,12 +39,26 @@ TEST_F(LifecycleTest, CreatedAfterCreateBrowserReturnedAndBeforeLoading) {
   EXPECT_FALSE(browser_->GetHost()->IsAudioMuted());
 }
 
+TEST_F(LifecycleTest, WithoutWsVisibleTheWindowWaitsToBeShown) {
+  ASSERT_TRUE(Open(Site().Url("/pages/landing.html?via=hidden"), 0, 0, 200, 100,
+                   kChildStyle & ~WS_VISIBLE));
+  const HWND view = browser_->GetHost()->GetWindowHandle();
+  EXPECT_FALSE(IsWindowVisible(view));
+  // The page loads all the same, and the window shows when its owner says so.
+  ASSERT_TRUE(WaitForReport({{"page", "landing"}, {"via", "hidden"}}));
+  ShowWindow(view, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(view));
+}
+
 enum class Ending { kDestroyParent, kCloseBrowser, kCloseTakenOverThenDestroyParent };
 
 struct CloseCase {
   const char* name;
   Ending ending;
   int do_close_calls;
+  // Whether the test keeps a reference to the browser. Without one, as with the program's own
+  // client, the layer's is the last, and it goes while the browser's window is being destroyed.
+  bool keep_reference;
 };
 
 class CloseTest : public BrowserTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -54,17 +69,23 @@ TEST_P(CloseTest, ExactlyOneBeforeCloseAndTheClientIsLetGo) {
   ASSERT_TRUE(WaitForReport({{"page", "landing"}, {"via", "close"}}));
   const HWND view = browser_->GetHost()->GetWindowHandle();
   const int id = browser_->GetIdentifier();
+  CefRefPtr<CefBrowserHost> host = browser_->GetHost();
+  CefRefPtr<CefFrame> mainFrame = browser_->GetMainFrame();
+  if (!c.keep_reference) {
+    host = nullptr;
+    browser_ = nullptr;
+  }
 
   switch (c.ending) {
     case Ending::kDestroyParent:
       window_.Destroy();
       break;
     case Ending::kCloseBrowser:
-      browser_->GetHost()->CloseBrowser(false);
+      client_->created.front()->GetHost()->CloseBrowser(false);
       break;
     case Ending::kCloseTakenOverThenDestroyParent:
       client_->take_over_closing = true;
-      browser_->GetHost()->CloseBrowser(false);
+      client_->created.front()->GetHost()->CloseBrowser(false);
       ASSERT_TRUE(WaitFor([&] { return client_->do_close_calls == 1; }));
       EXPECT_TRUE(client_->closed_ids.empty()) << "closed although DoClose took it over";
       EXPECT_TRUE(IsWindow(view));
@@ -75,9 +96,21 @@ TEST_P(CloseTest, ExactlyOneBeforeCloseAndTheClientIsLetGo) {
   EXPECT_EQ(client_->closed_ids, std::vector<int>{id});
   EXPECT_EQ(client_->do_close_calls, c.do_close_calls);
   EXPECT_FALSE(IsWindow(view));
-  // Operations on a closed browser are harmless and report nothing loaded.
-  EXPECT_FALSE(browser_->IsLoading());
-  EXPECT_FALSE(browser_->GetMainFrame()->IsValid());
+  // What is left of a closed browser is harmless to use.
+  EXPECT_FALSE(mainFrame->IsValid());
+  if (c.keep_reference) {
+    EXPECT_FALSE(browser_->IsLoading());
+    EXPECT_EQ(host->GetWindowHandle(), view);
+    host->CloseBrowser(true);  // closing again does nothing...
+    bool turned = false;       // ...which shows once the main thread has had its turn
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&turned] { turned = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitFor([&] { return turned; }));
+  } else {
+    EXPECT_EQ(mainFrame->GetBrowser().get(), nullptr) << "the browser outlived every reference";
+  }
+  EXPECT_EQ(client_->closed_ids.size(), 1u);
+  host = nullptr;
   browser_ = nullptr;
   // Only the test holds the client now: the browser let it go after OnBeforeClose.
   EXPECT_TRUE(client_->HasOneRef());
@@ -85,9 +118,11 @@ TEST_P(CloseTest, ExactlyOneBeforeCloseAndTheClientIsLetGo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, CloseTest,
-    ::testing::Values(CloseCase{"ParentDestroyed", Ending::kDestroyParent, 0},
-                      CloseCase{"CloseBrowser", Ending::kCloseBrowser, 1},
-                      CloseCase{"DoCloseTakesOver", Ending::kCloseTakenOverThenDestroyParent, 1}),
+    ::testing::Values(CloseCase{"ParentDestroyed", Ending::kDestroyParent, 0, false},
+                      CloseCase{"ParentDestroyedWhileHeld", Ending::kDestroyParent, 0, true},
+                      CloseCase{"CloseBrowser", Ending::kCloseBrowser, 1, true},
+                      CloseCase{"DoCloseTakesOver", Ending::kCloseTakenOverThenDestroyParent, 1,
+                                false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 struct BadParentCase {

@@ -75,13 +75,27 @@ INSTANTIATE_TEST_SUITE_P(Http, HttpStatusTest, ::testing::Values(404, 500));
 
 class LoadStringTest : public BrowserTest {};
 
-TEST_F(LoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
-  const std::string failed = "http://nonexistent.invalid/path?q=1&r=%22x%22";
+// How the failed load began: as the browser's first address, or by the shown page's script.
+enum class FailedBy { kFirstAddress, kPageScript };
+
+class MainFrameLoadStringTest : public BrowserTest,
+                                public ::testing::WithParamInterface<FailedBy> {};
+
+TEST_P(MainFrameLoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
+  const std::string failed =
+      "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/path?q=1&r=%22x%22&s=%3Cb%3E";
   const std::string text = PageText("loadstring.html");
   client_->on_load_error = [&](CefRefPtr<CefFrame> frame, const LoadError& error) {
     frame->LoadString(CefString(text), CefString(error.failed_url));
   };
-  ASSERT_TRUE(Open(failed));
+  if (GetParam() == FailedBy::kFirstAddress) {
+    ASSERT_TRUE(Open(failed));
+  } else {
+    ASSERT_TRUE(Open(Site().Url("/pages/landing.html?via=before-failure")));
+    ASSERT_TRUE(WaitForReport({{"page", "landing"}, {"via", "before-failure"}}));
+    browser_->GetMainFrame()->ExecuteJavaScript(CefString("location.href = '" + failed + "';"),
+                                                CefString(), 0);
+  }
   ASSERT_TRUE(WaitFor([&] { return client_->LoadEndsFor(failed) == 1; }))
       << "the text never finished loading under the failed URL";
 
@@ -89,22 +103,32 @@ TEST_F(LoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
   browser_->GetMainFrame()->ExecuteJavaScript(
       CefString("fetch('" + Site().Url("/report") +
                 "?' + new URLSearchParams({page: 'shown', text: "
-                "document.getElementById('message').textContent, href: location.href}), "
+                "document.getElementById('message').textContent, href: location.href, "
+                "background: getComputedStyle(document.body).backgroundColor}), "
                 "{mode: 'no-cors'});"),
       CefString(), 0);
   ASSERT_TRUE(WaitForReport({{"page", "shown"}}));
   const RecordedRequest shown = Reports({{"page", "shown"}})[0];
   EXPECT_EQ(shown.params.at("text"), "Shown by LoadString in place of the failed page");
   EXPECT_EQ(shown.params.at("href"), failed);
+  EXPECT_EQ(shown.params.at("background"), "rgb(255, 255, 255)");
   EXPECT_EQ(browser_->GetMainFrame()->GetURL().ToString(), failed);
   ASSERT_FALSE(client_->addresses.empty());
   EXPECT_EQ(client_->addresses.back(), failed);
   ASSERT_EQ(client_->load_errors.size(), 1u) << "showing the text failed again";
+  EXPECT_EQ(client_->load_errors[0].code, ERR_CONNECTION_REFUSED);
   for (const Navigation& n : client_->navigations) {
     EXPECT_EQ(n.url.rfind("data:", 0), std::string::npos) << "the layer's own content load "
                                                              "reached OnBeforeBrowse";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, MainFrameLoadStringTest,
+                         ::testing::Values(FailedBy::kFirstAddress, FailedBy::kPageScript),
+                         [](const ::testing::TestParamInfo<FailedBy>& info) {
+                           return std::string(info.param == FailedBy::kFirstAddress ? "FirstAddress"
+                                                                                    : "PageScript");
+                         });
 
 TEST_F(LoadStringTest, SubFrameShowsTheTextAndTheRestOfThePageStays) {
   ASSERT_TRUE(Open(Site().Url("/pages/frames.html")));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display from :130-:139 with private XDG folders, and removes
-# both afterwards, whatever the command's outcome. Usage: run_on_xvfb.sh <command> [args...]
+# Runs a command on a private Xvfb display from :130-:139 with private XDG and temporary folders,
+# and removes them all afterwards, whatever the command's outcome.
+# Usage: run_on_xvfb.sh <command> [args...]
 set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvenhal-cef-test.XXXXXX")
@@ -13,7 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 143' INT TERM
 
 display=""
 for n in $(seq 130 139); do
@@ -41,13 +42,20 @@ if [ -z "$display" ]; then
   exit 1
 fi
 
-mkdir -m 700 "$work/runtime" "$work/config" "$work/data" "$work/cache"
+mkdir -m 700 "$work/runtime" "$work/config" "$work/data" "$work/cache" "$work/tmp"
 export DISPLAY="$display"
+# Temporary folders of the test (its browser profiles) go below ours, so they go with it even
+# when the test crashes.
+export TMPDIR="$work/tmp"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
+# In the background, so that a timeout's TERM reaches the command too instead of waiting for it.
+"$@" &
+child=$!
+trap 'kill -TERM "$child" 2>/dev/null; wait "$child" 2>/dev/null; exit 143' INT TERM
 status=0
-"$@" || status=$?
+wait "$child" || status=$?
 exit "$status"

@@ -30,7 +30,10 @@ class FixtureSite:
                 pass
 
             def do_GET(self):
-                site._handle(self)
+                try:
+                    site._handle(self)
+                except (BrokenPipeError, ConnectionResetError):
+                    pass  # the page navigated away while its request was answered
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.server.daemon_threads = True

@@ -221,10 +221,11 @@ class Display:
                  "--delay", "80", str(button))
 
     def key(self, *keys, window=None):
-        args = ["xdotool", "key"]
+        """Presses keys; with `window`, that window is activated first (as a player's click would)
+        so that the keys arrive as real input, not as synthetic events that programs ignore."""
         if window is not None:
-            args += ["--window", str(window)]
-        self.run(*args, *keys)
+            self.run("xdotool", "windowactivate", "--sync", str(window), check=False)
+        self.run("xdotool", "key", *keys)
 
     def close_window(self, wid):
         """Asks the window manager to close the window (_NET_CLOSE_WINDOW), as a click on its

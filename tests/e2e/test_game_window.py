@@ -78,7 +78,7 @@ class FullScreen(GameWindowCase):
         # The mouse stays on the bar; it still goes up three seconds after it came down.
         self.display.move_mouse(left + 110, 10)
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide again", timeout=10)
-        self.display.key("Escape", window=bar)
+        self.display.key("Escape")  # the bar took the focus when it showed
         wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
         wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
                  "the bar to close")

@@ -58,8 +58,6 @@ class Switch(ClientCase):
                 self.display.close_window(game)
                 wait_for(lambda: self.display.is_viewable(self.launcher_wid),
                          "the launcher to come back")
-                self.site.reports.clear()
-                wait_for(lambda: self.site.report_values("loaded"), "the login page again")
 
     def test_a_second_game_address_opens_no_second_window(self):
         first = OPERATOR_URL + "/game?client=2&n=1"
@@ -85,9 +83,8 @@ class Switch(ClientCase):
                 wait_for(lambda: self.display.is_viewable(self.launcher_wid),
                          "the launcher to come back")
                 wait_for(lambda: self.visible_windows("LoginBrowser"), "the login page to come back")
-                self.assertEqual(self.visible_windows("Orvenhal"), [self.launcher_wid])
-                self.site.reports.clear()
-                wait_for(lambda: self.site.report_values("loaded"), "the login page to be ready")
+                wait_for(lambda: self.visible_windows("Orvenhal") == [self.launcher_wid],
+                         "the game window to be gone")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.abspath(os.path.join(HERE, "..", ".."))
-sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "e2e"))
+sys.path[:0] = [HERE, os.path.join(SOURCE_DIR, "tests", "e2e")]
 
 from harness import (ClientCase, OPERATOR_PORT, PUBLISHER_URL, build_dir,  # noqa: E402
                      cmake_setting, wait_for)
@@ -53,7 +53,6 @@ def setUpModule():
     if len(debs) != 1:
         raise AssertionError(f"cpack made {debs!r}, expected one .deb\n{result.stdout}")
     _package["deb"] = debs[0]
-    _package["work"] = work
 
 
 def run(*args, check=True, timeout=120):
@@ -193,6 +192,10 @@ class PackageFields(unittest.TestCase):
         summary, _, long_text = self.fields["Description"].partition("\n")
         self.assertTrue(summary.strip() and long_text.strip(), self.fields["Description"])
         self.assertTrue(all(len(line) < 80 for line in long_text.splitlines()), long_text)
+        # Nothing to run on install or removal: the files are all there is to the package.
+        with tempfile.TemporaryDirectory(prefix="orvenhal-control-") as control:
+            run("dpkg-deb", "--control", _package["deb"], control)
+            self.assertEqual(sorted(os.listdir(control)), ["control", "md5sums"])
 
     def test_depends_are_runtime_packages_this_machine_satisfies(self):
         depends = parse_depends(self.fields["Depends"])
@@ -363,8 +366,9 @@ class InstalledProgram(ClientCase):
     port; it needs nothing but what the package installed and what the package depends on."""
 
     def setUp(self):
-        super().setUp()
+        # Installed first, so that it is removed last: after the program has been stopped.
         self.root = FreshRoot(self)
+        super().setUp()
         self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"})
         self.site.__enter__()
         self.addCleanup(self.site.__exit__)
@@ -377,23 +381,40 @@ class InstalledProgram(ClientCase):
         self.assertEqual(os.path.realpath(f"/proc/{self.client.pid}/exe"),
                          os.path.realpath(self.root.at(f"{PROGRAM_DIR}/orvenhal")))
 
-        # A desktop ties the window to its entry by WM_CLASS (either of its two strings).
-        entry = self.root.desktop_entry()
-        wm_class = self.display.run("xprop", "-id", str(launcher), "WM_CLASS")
-        classes = re.findall(r'"([^"]*)"', wm_class)
-        self.assertEqual(len(classes), 2, wm_class)
-        self.assertIn(entry["StartupWMClass"], classes)
-
-        # The window's icon is the one the desktop shows for the entry.
+        # Every window the window manager shows for the program belongs to the menu entry: a
+        # desktop ties a window to its entry by WM_CLASS (either of its two strings), and a
+        # taskbar shows the window's _NET_WM_ICON, which must be the entry's icon.
+        startup_class = self.root.desktop_entry()["StartupWMClass"]
         width, height, pixels = read_png(self.root.at(PNG_ICON))
-        icons = window_icons(self.display, launcher)
-        self.assertIn((width, height), [(w, h) for w, h, _ in icons],
-                      f"icon sizes on the window: {[(w, h) for w, h, _ in icons]}")
-        shown = next(p for w, h, p in icons if (w, h) == (width, height))
-        self.assertEqual(differing_pixels(pixels, shown), [])
+        windows = managed_windows(self.display, self.client.pid)
+        self.assertIn(launcher, windows)
+        for wid in windows:
+            with self.subTest(window=self.display.title(wid)):
+                wm_class = self.display.run("xprop", "-id", str(wid), "WM_CLASS")
+                classes = re.findall(r'"([^"]*)"', wm_class)
+                self.assertEqual(len(classes), 2, wm_class)
+                self.assertIn(startup_class, classes)
+                if "_NET_WM_STATE_SKIP_TASKBAR" in self.display.window_states(wid):
+                    continue
+                icons = window_icons(self.display, wid)
+                sizes = [(w, h) for w, h, _ in icons]
+                self.assertIn((width, height), sizes, f"icon sizes on the window: {sizes}")
+                shown = next(p for w, h, p in icons if (w, h) == (width, height))
+                self.assertEqual(differing_pixels(pixels, shown), [])
 
         self.display.close_window(launcher)
         self.assert_exits_cleanly()
+
+
+def managed_windows(display, pid):
+    """The windows of process `pid` that the window manager lists as its clients."""
+    listed = display.run("xprop", "-root", "_NET_CLIENT_LIST")
+    found = []
+    for wid in (int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", listed)):
+        owner = display.run("xprop", "-id", str(wid), "_NET_WM_PID", check=False)
+        if re.search(r"=\s*" + str(pid) + r"\s*$", owner):
+            found.append(wid)
+    return found
 
 
 def window_icons(display, wid):

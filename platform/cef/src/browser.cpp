@@ -134,10 +134,9 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
       return false;
     }
     if (!title.isEmpty()) SetWindowTextW(hwnd_, info.window_name.ToWString().c_str());
-    if (visible) {
-      ShowWindow(hwnd_, SW_SHOWNA);
-      view_->setVisible(true);
-    }
+    // The window layer may show an attached view; only WS_VISIBLE decides here.
+    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    view_->setVisible(visible);
     return true;
   }
 
@@ -203,6 +202,9 @@ void BrowserImpl::CloseAsked() {
 
 void BrowserImpl::ViewDestroyed() {
   CefRefPtr<BrowserImpl> self(this);
+  // The view is being destroyed (this is called from its destructor): forget it, or the last
+  // release of `self` below would delete it a second time.
+  view_ = nullptr;
   if (page_) page_->Detach();
   const bool owed = open_ && announced_;
   open_ = false;

@@ -27,14 +27,15 @@ std::unique_ptr<SkinImage> SkinImage::Load(const QString& path, QString* error) 
 }
 
 void SkinImage::Draw(QPainter& painter, const QRectF& target) const {
+  painter.save();
   if (m_svg) {
+    painter.setRenderHint(QPainter::Antialiasing);
     m_svg->render(&painter, target);
   } else {
-    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_raster);
-    painter.restore();
   }
+  painter.restore();
 }
 
 QSize SkinImage::Size() const {

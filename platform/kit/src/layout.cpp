@@ -1,5 +1,6 @@
 // Containers: ownership of children and the arithmetic that places them.
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "kit/containers.h"
@@ -30,6 +31,12 @@ int FixedCross(const CControlUI* c, const Axis& a) {
   return a.vertical ? c->GetFixedWidth() : c->GetFixedHeight();
 }
 
+// Far out of sight but clear of overflow when nested containers add their insets to it.
+LONG Clamp(int64_t v) {
+  constexpr int64_t kLimit = 1000000000;
+  return static_cast<LONG>(std::clamp<int64_t>(v, -kLimit, kLimit));
+}
+
 // Children with a fixed size along the axis keep it; the others share the rest equally, the last
 // of them taking the pixels that do not divide evenly, so the children always end at the edge.
 void ArrangeLinear(const std::vector<CControlUI*>& items, RECT inner, int childPadding,
@@ -39,22 +46,23 @@ void ArrangeLinear(const std::vector<CControlUI*>& items, RECT inner, int childP
     if (c->IsVisible()) visible.push_back(c);
   if (visible.empty()) return;
 
-  int rest = inner.*a.mainEnd - inner.*a.mainStart;
-  rest -= childPadding * static_cast<int>(visible.size() - 1);
+  // Sums of many sizes are kept in 64 bits; what is handed out fits the rectangle again.
+  int64_t rest = int64_t{inner.*a.mainEnd} - inner.*a.mainStart;
+  rest -= int64_t{childPadding} * static_cast<int64_t>(visible.size() - 1);
   int flexible = 0;
   for (CControlUI* c : visible) {
     const RECT pad = c->GetPadding();
-    rest -= pad.*a.mainStart + pad.*a.mainEnd;
+    rest -= int64_t{pad.*a.mainStart} + pad.*a.mainEnd;
     if (FixedMain(c, a) > 0)
       rest -= FixedMain(c, a);
     else
       ++flexible;
   }
-  rest = std::max(rest, 0);
-  const int share = flexible > 0 ? rest / flexible : 0;
-  const int lastShare = flexible > 0 ? rest - share * (flexible - 1) : 0;
+  rest = std::max<int64_t>(rest, 0);
+  const int share = flexible > 0 ? static_cast<int>(rest / flexible) : 0;
+  const int lastShare = flexible > 0 ? static_cast<int>(rest - int64_t{share} * (flexible - 1)) : 0;
 
-  int position = inner.*a.mainStart;
+  int64_t position = inner.*a.mainStart;
   int flexibleSeen = 0;
   for (CControlUI* c : visible) {
     const RECT pad = c->GetPadding();
@@ -62,9 +70,9 @@ void ArrangeLinear(const std::vector<CControlUI*>& items, RECT inner, int childP
     if (length <= 0) length = ++flexibleSeen == flexible ? lastShare : share;
     RECT rc{};
     position += pad.*a.mainStart;
-    rc.*a.mainStart = position;
-    rc.*a.mainEnd = position + length;
-    position += length + pad.*a.mainEnd + childPadding;
+    rc.*a.mainStart = Clamp(position);
+    rc.*a.mainEnd = Clamp(position + length);
+    position += int64_t{length} + pad.*a.mainEnd + childPadding;
     rc.*a.crossStart = inner.*a.crossStart + pad.*a.crossStart;
     const int cross = FixedCross(c, a);
     rc.*a.crossEnd = cross > 0 ? rc.*a.crossStart + cross : inner.*a.crossEnd - pad.*a.crossEnd;

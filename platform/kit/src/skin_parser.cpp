@@ -29,6 +29,10 @@ bool IsImageAttribute(const char* name) {
   return names.count(name) != 0;
 }
 
+constexpr int kMaxDepth = 200;
+
+// SkinParser: one load of one skin file into a new control tree and the window attributes and
+// fonts of a paint manager (not owned). Main thread.
 class SkinParser {
  public:
   SkinParser(const CDuiString& path, IDialogBuilderCallback* callback, CPaintManagerUI* manager)
@@ -47,7 +51,7 @@ class SkinParser {
   CDuiString Describe(const pugi::xml_node& node) const;
   bool ReadWindow(const pugi::xml_node& window);
   bool ReadFont(const pugi::xml_node& font);
-  std::unique_ptr<CControlUI> Build(const pugi::xml_node& node, CControlUI* parent);
+  std::unique_ptr<CControlUI> Build(const pugi::xml_node& node, CControlUI* parent, int depth);
   CControlUI* NewControl(const pugi::xml_node& node);
   bool CheckNoText(const pugi::xml_node& node);
 
@@ -153,7 +157,7 @@ CControlUI* SkinParser::Run() {
                       L"'; the Window holds exactly one container");
       return nullptr;
     }
-    root = Build(child, nullptr);
+    root = Build(child, nullptr, 1);
     if (!root) return nullptr;
     if (!dynamic_cast<CContainerUI*>(root.get())) {
       Fail(child, CDuiString(L"'") + Wide(child.name()) +
@@ -255,7 +259,14 @@ CControlUI* SkinParser::NewControl(const pugi::xml_node& node) {
   return nullptr;
 }
 
-std::unique_ptr<CControlUI> SkinParser::Build(const pugi::xml_node& node, CControlUI* parent) {
+std::unique_ptr<CControlUI> SkinParser::Build(const pugi::xml_node& node, CControlUI* parent,
+                                              int depth) {
+  // The tree is built, laid out and painted recursively; a bound keeps a hostile file from
+  // exhausting the stack.
+  if (depth > kMaxDepth) {
+    Fail(node, L"elements are nested more than " + std::to_wstring(kMaxDepth) + L" deep");
+    return nullptr;
+  }
   std::unique_ptr<CControlUI> control(NewControl(node));
   if (!control) {
     Fail(node, CDuiString(L"unknown element '") + Wide(node.name()) + L"'");
@@ -306,7 +317,7 @@ std::unique_ptr<CControlUI> SkinParser::Build(const pugi::xml_node& node, CContr
       Fail(child, what + L" cannot hold other elements");
       return nullptr;
     }
-    std::unique_ptr<CControlUI> item = Build(child, container);
+    std::unique_ptr<CControlUI> item = Build(child, container, depth + 1);
     if (!item) return nullptr;
     container->Add(item.release());
   }

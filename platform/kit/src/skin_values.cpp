@@ -38,6 +38,8 @@ bool ParseInt(const std::wstring& text, int* out) {
   int value = 0;
   auto [end, ec] = std::from_chars(first, last, value);
   if (ec != std::errc() || end != last || first == last) return false;
+  // Far beyond any screen; keeps the layout's sums of sizes clear of overflow.
+  if (value < -kMaxSkinNumber || value > kMaxSkinNumber) return false;
   *out = value;
   return true;
 }

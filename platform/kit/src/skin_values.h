@@ -9,7 +9,10 @@
 
 namespace kit {
 
-// A whole decimal integer, optionally signed and surrounded by blanks.
+// The largest number (of pixels, ids) a skin may give, either sign.
+inline constexpr int kMaxSkinNumber = 1000000;
+
+// A whole decimal integer within ±kMaxSkinNumber, optionally signed and surrounded by blanks.
 bool ParseInt(const std::wstring& text, int* out);
 // Exactly `count` integers separated by commas; negative ones only when allowed.
 bool ParseIntList(const std::wstring& text, int count, int* out, bool allowNegative);

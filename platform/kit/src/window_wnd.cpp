@@ -150,15 +150,25 @@ LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
   }
   if (!self) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 
-  if (uMsg != WM_NCDESTROY) return self->HandleMessage(uMsg, wParam, lParam);
-
+  // A window is often destroyed from inside one of its own handlers (WM_CLOSE reaching the
+  // default procedure, a click that closes). The handlers further up the stack still run on
+  // the object when the inner call returns, so OnFinalMessage, which may free it, waits until
+  // the outermost message of this window has been handled.
+  ++self->m_nDispatchDepth;
   const LRESULT result = self->HandleMessage(uMsg, wParam, lParam);
-  SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-  self->m_hWnd = nullptr;
-  if (self->m_pModalResult) {
-    *self->m_pModalResult = self->m_nCloseCode;
-    self->m_pModalResult = nullptr;
+  if (uMsg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    self->m_hWnd = nullptr;
+    if (self->m_pModalResult) {
+      *self->m_pModalResult = self->m_nCloseCode;
+      self->m_pModalResult = nullptr;
+    }
+    self->m_hWndFinal = hWnd;
   }
-  self->OnFinalMessage(hWnd);  // may delete self: nothing of it below this line
+  if (--self->m_nDispatchDepth == 0 && self->m_hWndFinal) {
+    const HWND gone = self->m_hWndFinal;
+    self->m_hWndFinal = nullptr;
+    self->OnFinalMessage(gone);  // may delete self: nothing of it below this line
+  }
   return result;
 }

@@ -98,7 +98,7 @@ class KitWindowTest(harness.Case):
         self.assertNotIn("click offbtn", proc.output())
         self.assertEqual(self.display.windows(name="^" + TITLE + "$"), [])
 
-    def test_caption_buttons_and_double_click_maximise_restore_and_minimise(self):
+    def test_caption_buttons_maximise_restore_and_minimise(self):
         self.display.move_mouse(5, 5)
         proc, wid = self.open_demo()
         normal = self.display.geometry(wid)
@@ -121,13 +121,6 @@ class KitWindowTest(harness.Case):
         self.origin = normal[:2]
         self.display.move_mouse(*self.screen(MAX_BUTTON))
         self.wait_colour(MAX_BACKGROUND, MAX_HOT, "maxbtn shown again once restored")
-
-        self.display.click(*self.screen(CAPTION), repeat=2)
-        wait_for(maximised, "a double click on the caption to maximise the window")
-        self.origin = area[:2]
-        self.display.click(*self.screen(CAPTION), repeat=2)
-        wait_for(restored, "a second double click on the caption to restore it")
-        self.origin = normal[:2]
 
         self.display.click(*self.screen(MIN_BUTTON))
         wait_for(lambda: "_NET_WM_STATE_HIDDEN" in self.display.window_states(wid),

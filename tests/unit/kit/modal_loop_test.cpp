@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "kit_test_support.h"
 
@@ -85,6 +87,41 @@ TEST(ModalLoop, OnFinalMessageMayDeleteTheObject) {
   EXPECT_EQ(window->ShowModal(), static_cast<UINT>(IDOK));
   EXPECT_TRUE(deleted);
   EXPECT_EQ(finalHandle, hwnd);
+  EXPECT_FALSE(IsWindow(hwnd));
+}
+
+// The program's windows read their members after WindowImplBase::HandleMessage returns, also for
+// WM_CLOSE, whose default handling destroys the window; a window that frees itself in
+// OnFinalMessage must still be there at that point.
+class MemberReadingWindow : public SkinWindow {
+ public:
+  explicit MemberReadingWindow(std::vector<std::string>* log)
+      : SkinWindow(L"good.xml"), m_log(log) {}
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+    const LRESULT result = SkinWindow::HandleMessage(uMsg, wParam, lParam);
+    if (uMsg == WM_CLOSE) m_log->push_back("WM_CLOSE handled, " + m_state);
+    return result;
+  }
+  void OnFinalMessage(HWND hWnd) override {
+    m_log->push_back(IsWindow(hWnd) ? "OnFinalMessage, handle alive" : "OnFinalMessage");
+    delete this;
+  }
+
+ private:
+  std::vector<std::string>* m_log;
+  std::string m_state = "members intact";
+};
+
+TEST(ModalLoop, OnFinalMessageWaitsForTheHandlersStillRunning) {
+  QObject context;
+  ArmWatchdog(&context);
+  std::vector<std::string> log;
+  auto* window = new MemberReadingWindow(&log);
+  const HWND hwnd = window->CreateOn();
+  ASSERT_NE(hwnd, nullptr);
+  window->Close();
+  window->ShowModal();
+  EXPECT_EQ(log, (std::vector<std::string>{"WM_CLOSE handled, members intact", "OnFinalMessage"}));
   EXPECT_FALSE(IsWindow(hwnd));
 }
 

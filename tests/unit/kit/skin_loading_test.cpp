@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,58 @@ TEST(SkinLoading, MissingImageIsReportedOnceAndTheSkinStillLoads) {
   EXPECT_EQ(Narrow(manager.GetSkinWarnings()[0]), expected);
   EXPECT_EQ(printed, expected + "\n");
   EXPECT_TRUE(CPaintManagerUI::GetLastSkinError().IsEmpty());
+}
+
+// Made at run time: a file too deep to build recursively, and a number beyond any screen.
+TEST(SkinLoading, HostileSkinsFailWithAReason) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    const char* name;
+    QByteArray xml;
+    int line;
+    std::string mention;
+  } cases[] = {
+      {"deep.xml",
+       "<Window size=\"10,10\">\n" + QByteArray("<VerticalLayout>\n").repeated(300) +
+           QByteArray("</VerticalLayout>\n").repeated(300) + "</Window>\n",
+       202, "nested more than 200 deep"},
+      {"huge.xml",
+       "<Window size=\"10,10\">\n<HorizontalLayout>\n<Control width=\"5000000\"/>\n"
+       "</HorizontalLayout>\n</Window>\n",
+       3, "bad value '5000000' for attribute 'width'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile file(dir.filePath(c.name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.xml);
+    file.close();
+    CPaintManagerUI manager;
+    CDialogBuilder builder;
+    const CDuiString path = file.fileName().toStdWString();
+    EXPECT_EQ(builder.Create(path, nullptr, &manager), nullptr);
+    const std::string error = Narrow(builder.GetError());
+    EXPECT_EQ(error.rfind(Narrow(path) + ":" + std::to_string(c.line) + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.mention), std::string::npos) << error;
+  }
+}
+
+TEST(SkinLoading, InstanceAndResourcePathsEndInASlash) {
+  EXPECT_EQ(Narrow(CPaintManagerUI::GetInstancePath()),
+            QCoreApplication::applicationDirPath().toStdString() + "/");
+  const CDuiString saved = CPaintManagerUI::GetResourcePath();
+  struct Case {
+    const wchar_t* given;
+    const wchar_t* kept;
+  } cases[] = {{L"/opt/orvenhal/skin", L"/opt/orvenhal/skin/"},
+               {L"/opt/orvenhal/skin/", L"/opt/orvenhal/skin/"},
+               {L"", L""}};
+  for (const Case& c : cases) {
+    CPaintManagerUI::SetResourcePath(c.given);
+    EXPECT_STREQ(CPaintManagerUI::GetResourcePath().GetData(), c.kept);
+  }
+  CPaintManagerUI::SetResourcePath(saved);
 }
 
 // Element names the kit does not know go to the window's CreateControl.

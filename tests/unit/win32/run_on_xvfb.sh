@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program on a private X display: Xvfb on the first free display of :110 to :119,
-# with the openbox window manager and a trayer tray across the top edge (which moves the work
-# area down). Everything started here is stopped when the script ends, however it ends.
+# with a trayer tray across the top edge and the openbox window manager (which then moves the
+# work area down by the tray's height). Everything started here is stopped when the script
+# ends, however it ends.
 set -uo pipefail
 
 tmp=$(mktemp -d)
@@ -51,22 +52,25 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 # The tray must be the X11 one: no StatusNotifier watcher on a session bus.
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-if ! wait_for 20 wm_ready; then
-  echo "run_on_xvfb: openbox did not start" >&2
-  cat "$tmp/openbox.log" >&2
-  exit 1
-fi
-
+# The tray first: openbox manages the windows that are there when it starts and reads their
+# struts then, while a dock mapped during openbox's start may stay unmanaged.
 trayer --edge top --align right --widthtype pixel --width 200 --height 24 \
   --SetDockType true --SetPartialStrut true --expand false >"$tmp/trayer.log" 2>&1 &
 pids+=($!)
-workarea_ready() { xprop -root _NET_WORKAREA | grep -q "= 0, 24,"; }
-if ! wait_for 20 workarea_ready; then
-  echo "run_on_xvfb: trayer did not reserve its strip" >&2
+if ! wait_for 20 xdotool search --onlyvisible --class trayer; then
+  echo "run_on_xvfb: trayer did not start" >&2
   cat "$tmp/trayer.log" >&2
+  exit 1
+fi
+
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+workarea_ready() { xprop -root _NET_WORKAREA | grep -q "= 0, 24,"; }
+if ! wait_for 20 wm_ready || ! wait_for 20 workarea_ready; then
+  echo "run_on_xvfb: openbox did not start or did not take the tray's strip" >&2
+  xprop -root _NET_WORKAREA >&2
+  cat "$tmp/openbox.log" "$tmp/trayer.log" >&2
   exit 1
 fi
 

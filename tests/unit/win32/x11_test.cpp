@@ -7,6 +7,7 @@
 
 #include <win32_qt.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
@@ -78,6 +79,30 @@ class OtherClient {
  private:
   Display* display_;
 };
+
+// The window the pointer is over, the deepest one, as the X server sees it.
+::Window WindowUnderPointer() {
+  Display* display = QtDisplay();
+  ::Window current = DefaultRootWindow(display);
+  for (;;) {
+    ::Window root = 0;
+    ::Window child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, current, &root, &child, &rx, &ry, &wx, &wy, &mask) || child == 0)
+      return current;
+    current = child;
+  }
+}
+
+// The X window of the tray icon that Qt embeds into the tray.
+::Window TrayIconWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0)
+      return static_cast<::Window>(widget->winId());
+  }
+  return 0;
+}
 
 NOTIFYICONDATAW TrayData(HWND hwnd) {
   NOTIFYICONDATAW data{};
@@ -162,12 +187,17 @@ TEST(X11Tray, IconsAreShownAndTheirClicksComeBack) {
   data.hIcon = nullptr;  // no icon resource in this executable: an empty slot, as on Windows
   ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
   EXPECT_FALSE(Shell_NotifyIconW(NIM_ADD, &data)) << "one icon per window and id";
-  QRect where;
+  // The tray embeds the icon and lays it out in its own time: wait until the pointer, put on the
+  // icon's middle, is over the icon's window.
+  QPoint centre;
   ASSERT_TRUE(PumpUntil([&] {
-    where = win32::detail::TrayIconGeometry(window->hwnd(), 102);
-    return where.isValid() && where.width() > 0;
+    const QRect where = win32::detail::TrayIconGeometry(window->hwnd(), 102);
+    if (!where.isValid() || where.isEmpty() || TrayIconWindow() == 0) return false;
+    centre = where.center();
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {"mousemove", QString::number(centre.x()), QString::number(centre.y())});
+    return WindowUnderPointer() == TrayIconWindow();
   }));
-  const QPoint centre = where.center();
   struct Case {
     const char* name;
     QStringList click;
@@ -181,7 +211,7 @@ TEST(X11Tray, IconsAreShownAndTheirClicksComeBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window->Forget();
-    Xdotool(QStringList{"mousemove", QString::number(centre.x()), QString::number(centre.y())} + c.click);
+    Xdotool(c.click);
     ASSERT_TRUE(PumpUntil([&] {
       for (const Message& m : window->ReceivedOf(kTrayMessage)) {
         if (m.lParam == c.mouse) return true;
@@ -265,6 +295,9 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // The full-screen bar: a topmost tool window that hides above the screen's top edge but for
   // its last row, and must see Esc.
   TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 0, .y = 0, .width = 1280, .height = 1024});
+  // As in the game: the full-screen window is up and active before the bar comes (else the
+  // window manager, focusing the new window, may take the focus back from the bar).
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
   TestWindow bar({.exStyle = WS_EX_TOOLWINDOW, .style = WS_POPUP, .x = 535, .y = 0, .width = 210,
                   .height = 34, .parent = owner.hwnd()});
   ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));

@@ -9,9 +9,10 @@
 // parameter and routes every message of the window to the virtual HandleMessage. The object
 // owns the window: a window still alive when its object is destroyed is destroyed with it. The
 // window's last message (WM_NCDESTROY) detaches it from the object (GetHWND() is null from then
-// on) and then calls OnFinalMessage; the kit does not touch the object afterwards, so an
-// override may `delete this`. As on Windows, the handle dies when that message returns.
-// Main thread only.
+// on). OnFinalMessage follows once every message of the window being handled has returned, so
+// a HandleMessage that destroyed the window (WM_CLOSE) may still use its members on its way
+// out; the kit does not touch the object after OnFinalMessage, so an override may
+// `delete this`. Main thread only.
 class CWindowWnd {
  public:
   CWindowWnd();
@@ -52,7 +53,8 @@ class CWindowWnd {
   virtual LPCTSTR GetSuperClassName() const;
   // Default: the class's own procedure (DefWindowProcW, or the super class's).
   virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
-  // Called when the window is gone but for its last message; the object may delete itself.
+  // Called once the window is gone and none of its messages is being handled; the object may
+  // delete itself here.
   virtual void OnFinalMessage(HWND hWnd);
 
   HWND m_hWnd = nullptr;
@@ -63,6 +65,10 @@ class CWindowWnd {
 
   WNDPROC m_OldWndProc;
   UINT m_nCloseCode = 0;
+  // Messages of this window being handled right now (nested sends count), and the handle whose
+  // final message waits for them to finish.
+  int m_nDispatchDepth = 0;
+  HWND m_hWndFinal = nullptr;
   // ShowModal's result, written before OnFinalMessage so the loop never reads the object.
   UINT* m_pModalResult = nullptr;
 };

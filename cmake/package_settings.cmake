@@ -1,0 +1,38 @@
+# The package's own build settings, and a check of every setting that ends up in the package's
+# metadata: a wrong value stops the configuration with a message that names it, rather than
+# making a package that dpkg, apt or a software centre rejects (or shows wrongly) later.
+#   ORVENHAL_PUBLISHER_URL       the package's Homepage and the AppStream home page (written
+#                                into XML): scheme and host, perhaps a port, as the README says
+#   ORVENHAL_PACKAGE_MAINTAINER  "Name <address>", Debian's form of the Maintainer field
+#   ORVENHAL_PACKAGE_RELEASE     a Debian revision
+#
+# Included by cmake/install.cmake before anything uses them. Runs on its own too, which is how
+# the package test checks it:
+#   cmake -DORVENHAL_PUBLISHER_URL=... -DORVENHAL_PACKAGE_MAINTAINER=... \
+#         -DORVENHAL_PACKAGE_RELEASE=... -P cmake/package_settings.cmake
+
+function(orvenhal_check_package_settings)
+  set(host "[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?")
+  if(NOT ORVENHAL_PUBLISHER_URL MATCHES "^https?://${host}(:[0-9]+)?$")
+    message(FATAL_ERROR "ORVENHAL_PUBLISHER_URL must be a scheme and host like "
+                        "https://www.example.com (a port may follow, no path, no trailing "
+                        "slash); it is '${ORVENHAL_PUBLISHER_URL}'")
+  endif()
+  if(NOT ORVENHAL_PACKAGE_MAINTAINER MATCHES "^[^<>,]*[^<>, ] <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "ORVENHAL_PACKAGE_MAINTAINER must read \"Name <address>\"; "
+                        "it is '${ORVENHAL_PACKAGE_MAINTAINER}'")
+  endif()
+  # Debian policy 5.6.12: alphanumerics and + . ~, starting with a digit.
+  if(NOT ORVENHAL_PACKAGE_RELEASE MATCHES "^[0-9][0-9A-Za-z.+~]*$")
+    message(FATAL_ERROR "ORVENHAL_PACKAGE_RELEASE must be a Debian revision (a digit, then "
+                        "letters, digits, '+', '.' or '~'); it is '${ORVENHAL_PACKAGE_RELEASE}'")
+  endif()
+endfunction()
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(ORVENHAL_PACKAGE_MAINTAINER "Orvenhal packagers <packages@orvenhal.invalid>" CACHE STRING
+      "Maintainer field of the Debian package: \"Name <address>\" of whoever ships it")
+  set(ORVENHAL_PACKAGE_RELEASE 1 CACHE STRING
+      "Debian revision of the package; raise it to ship a rebuild of the same version")
+endif()
+orvenhal_check_package_settings()
