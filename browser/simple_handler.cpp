@@ -8,6 +8,7 @@
 #include "browser/error_page.h"
 #include "browser/game_address.h"
 #include "browser/popup_policy.h"
+#include "browser/stopped_page.h"
 #include "ui/messages.h"
 
 SimpleHandler::SimpleHandler()
@@ -65,6 +66,14 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
     SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
   }
   return false;
+}
+
+void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
+                                              TerminationStatus) {
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  if (frame == nullptr) return;
+  const CefString url = frame->GetURL();
+  frame->LoadString(CefString(ComposeStoppedPage(url.ToWString())), url);
 }
 
 void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QString>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -16,9 +17,7 @@
 
 namespace {
 
-// Timer ids of the kit on a skinned window. Window code uses small ids of its own.
-constexpr UINT_PTR kToolTipTimerId = 0x4B495401;
-constexpr UINT kToolTipDelayMs = 500;
+constexpr int kToolTipDelayMs = 500;
 
 HINSTANCE g_hInstance = nullptr;
 CDuiString g_resourcePath;
@@ -55,7 +54,11 @@ QString ToQString(const CDuiString& s) { return QString::fromStdWString(s.ToStdW
 
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::CPaintManagerUI() : m_toolTipTimer(std::make_unique<QTimer>()) {
+  m_toolTipTimer->setSingleShot(true);
+  m_toolTipTimer->setInterval(kToolTipDelayMs);
+  QObject::connect(m_toolTipTimer.get(), &QTimer::timeout, [this] { ShowToolTip(); });
+}
 
 CPaintManagerUI::~CPaintManagerUI() {
   HideToolTip();
@@ -340,12 +343,6 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       OnButtonUp(pt);
       lRes = 0;
       return true;
-    case WM_TIMER:
-      if (wParam != kToolTipTimerId) return false;
-      KillTimer(hwnd, kToolTipTimerId);
-      ShowToolTip();
-      lRes = 0;
-      return true;
     case WM_DESTROY:
       HideToolTip();
       if (m_pPushed) ReleaseCapture();
@@ -432,7 +429,7 @@ void CPaintManagerUI::UpdateToolTip(POINT pt) {
   if (tip == m_pToolTip) return;
   HideToolTip();
   m_pToolTip = tip;
-  if (tip && m_hWndPaint) SetTimer(m_hWndPaint, kToolTipTimerId, kToolTipDelayMs, nullptr);
+  if (tip && m_hWndPaint) m_toolTipTimer->start();
 }
 
 void CPaintManagerUI::ShowToolTip() {
@@ -448,7 +445,7 @@ void CPaintManagerUI::ShowToolTip() {
 }
 
 void CPaintManagerUI::HideToolTip() {
-  if (m_pToolTip && m_hWndPaint) KillTimer(m_hWndPaint, kToolTipTimerId);
+  m_toolTipTimer->stop();
   if (m_bToolTipShown) QToolTip::hideText();
   m_bToolTipShown = false;
   m_pToolTip = nullptr;

@@ -22,11 +22,20 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_CLOSE: SendMessageW(hwnd, WM_CLOSE, 0, 0); break;
-        default: break;  // SC_MOVE, SC_SIZE: the caption and the edges move and size the window
+        case SC_MINIMIZE:
+          ShowWindow(hwnd, SW_MINIMIZE);
+          break;
+        case SC_MAXIMIZE:
+          ShowWindow(hwnd, SW_MAXIMIZE);
+          break;
+        case SC_RESTORE:
+          ShowWindow(hwnd, SW_RESTORE);
+          break;
+        case SC_CLOSE:
+          SendMessageW(hwnd, WM_CLOSE, 0, 0);
+          break;
+        default:
+          break;  // SC_MOVE, SC_SIZE: the caption and the edges move and size the window
       }
       return 0;
     case WM_NCHITTEST:
@@ -40,7 +49,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F4 && (lParam & (1 << 29))) SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SETTEXT:
-      if (record->widget) record->widget->setWindowTitle(win32::FromWide(reinterpret_cast<LPCWSTR>(lParam)));
+      if (record->widget)
+        record->widget->setWindowTitle(win32::FromWide(reinterpret_cast<LPCWSTR>(lParam)));
       return TRUE;
     case WM_GETTEXT:
       return CopyToBuffer(record->widget ? record->widget->windowTitle() : QString(),

@@ -40,11 +40,17 @@ QString ConfigHome() {
 bool MakePrivateDirectory(const QByteArray& path, DWORD* error) {
   if (::mkdir(path.constData(), kPrivateFolder) != 0) {
     switch (errno) {
-      case EEXIST: *error = ERROR_ALREADY_EXISTS; break;
+      case EEXIST:
+        *error = ERROR_ALREADY_EXISTS;
+        break;
       case ENOENT:
       case ENOTDIR:
-      case ENAMETOOLONG: *error = ERROR_PATH_NOT_FOUND; break;
-      default: *error = ERROR_ACCESS_DENIED; break;
+      case ENAMETOOLONG:
+        *error = ERROR_PATH_NOT_FOUND;
+        break;
+      default:
+        *error = ERROR_ACCESS_DENIED;
+        break;
     }
     return false;
   }

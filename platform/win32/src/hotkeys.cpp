@@ -102,7 +102,8 @@ bool Grab(Display* display, const Hotkey& hotkey) {
   return true;
 }
 
-// Watches the X11 events Qt reads for presses of grabbed keys.
+// Watches the X11 events Qt reads for presses of the grabbed keys and queues WM_HOTKEY. Qt
+// calls it on the main thread from its event loop; one instance lives as long as the process.
 class HotkeyFilter final : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override {
@@ -112,24 +113,31 @@ class HotkeyFilter final : public QAbstractNativeEventFilter {
     const uint8_t type = event->response_type & 0x7F;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    // Grabbed keys are reported on the root window, where Qt itself takes no keys: the keys
+    // typed into the program's own windows never come this way.
+    if (key->event != key->root) return false;
+    bool ours = false;
     for (Hotkey& hotkey : Hotkeys()) {
-      if (hotkey.keycode != key->detail || (key->state & kMatchedModifiers) != hotkey.xModifiers)
-        continue;
+      if (hotkey.keycode != key->detail) continue;
       if (type == XCB_KEY_RELEASE) {
+        // Whatever modifiers are still held: they may have been let go first.
         hotkey.down = false;
         hotkey.releaseTime = key->time;
-        return true;
+        ours = true;
+        continue;
       }
-      // X11 repeats a held key as release/press pairs with one timestamp.
+      if ((key->state & kMatchedModifiers) != hotkey.xModifiers) continue;
+      // X11 repeats a held key as release/press pairs with one timestamp (or, with detectable
+      // auto-repeat, as presses without releases).
       const bool repeat = hotkey.down || key->time == hotkey.releaseTime;
       hotkey.down = true;
-      if (repeat && (hotkey.modifiers & MOD_NOREPEAT)) return true;
+      ours = true;
+      if (repeat && (hotkey.modifiers & MOD_NOREPEAT)) continue;
       const WORD modifiers = static_cast<WORD>(hotkey.modifiers & ~MOD_NOREPEAT);
       Enqueue(hotkey.hwnd, WM_HOTKEY, static_cast<WPARAM>(hotkey.id),
               MAKELPARAM(modifiers, hotkey.vk));
-      return true;
     }
-    return false;
+    return ours;
   }
 };
 

@@ -59,9 +59,7 @@ QRect ToQRect(const RECT& r) {
   return QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
 }
 
-RECT ToRect(const QRect& r) {
-  return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
+RECT ToRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 QRect WorkArea() {
   QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
@@ -84,9 +82,10 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
   // A minimised window has no client area on Windows; its place does not change here.
   const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : geometry.size();
   const QPoint pos = geometry.topLeft();
-  const bool sized = force || !record->sentSize || *record->sentSize != size ||
-                     record->sentSizeType != type;
-  const bool moved = type != SIZE_MINIMIZED && (force || !record->sentPos || *record->sentPos != pos);
+  const bool sized =
+      force || !record->sentSize || *record->sentSize != size || record->sentSizeType != type;
+  const bool moved =
+      type != SIZE_MINIMIZED && (force || !record->sentPos || *record->sentPos != pos);
 
   // What was sent is written down before the procedure runs, so that a SetWindowPos from its
   // handler compares with the newest values.
@@ -133,15 +132,32 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   ShowState state = ShowState::Keep;
   bool activate = true;
   switch (cmdShow) {
-    case SW_SHOWNORMAL: state = ShowState::Normal; break;
-    case SW_SHOWMINIMIZED: state = ShowState::Minimized; break;
-    case SW_MAXIMIZE: state = ShowState::Maximized; break;
-    case SW_SHOWNOACTIVATE: state = ShowState::Normal; activate = false; break;
+    case SW_SHOWNORMAL:
+      state = ShowState::Normal;
+      break;
+    case SW_SHOWMINIMIZED:
+      state = ShowState::Minimized;
+      break;
+    case SW_MAXIMIZE:
+      state = ShowState::Maximized;
+      break;
+    case SW_SHOWNOACTIVATE:
+      state = ShowState::Normal;
+      activate = false;
+      break;
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: state = ShowState::Minimized; activate = false; break;
-    case SW_SHOWNA: activate = false; break;
-    case SW_RESTORE: state = ShowState::Restore; break;
-    default: break;  // SW_SHOW and the rest
+    case SW_SHOWMINNOACTIVE:
+      state = ShowState::Minimized;
+      activate = false;
+      break;
+    case SW_SHOWNA:
+      activate = false;
+      break;
+    case SW_RESTORE:
+      state = ShowState::Restore;
+      break;
+    default:
+      break;  // SW_SHOW and the rest
   }
   // Showing a visible window in the state it is in changes nothing, activation included.
   if (wasVisible && state == ShowState::Keep) return true;
@@ -151,11 +167,15 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   }
 
   const Qt::WindowStates current = widget->windowState();
-  const Qt::WindowStates sizeStates = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+  const Qt::WindowStates sizeStates =
+      Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
   Qt::WindowStates target = current;
   switch (state) {
-    case ShowState::Keep: break;
-    case ShowState::Normal: target = current & ~sizeStates; break;
+    case ShowState::Keep:
+      break;
+    case ShowState::Normal:
+      target = current & ~sizeStates;
+      break;
     case ShowState::Minimized:
       target = (current & ~Qt::WindowActive) | Qt::WindowMinimized;
       break;
@@ -290,11 +310,11 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   } else {
     placement->showCmd = SW_SHOWNORMAL;
   }
-  const QRect normal =
-      (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
-              record->restoreToNormalRect
-          ? record->normalRect
-          : widget->geometry();
+  const QRect normal = (widget->windowState() &
+                        (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
+                               record->restoreToNormalRect
+                           ? record->normalRect
+                           : widget->geometry();
   const QPoint origin = WorkArea().topLeft();
   placement->rcNormalPosition = ScreenToWorkspace(ToRect(normal), POINT{origin.x(), origin.y()});
   return TRUE;
@@ -317,8 +337,8 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   const QPoint origin = WorkArea().topLeft();
   const QRect normal =
       ToQRect(WorkspaceToScreen(placement->rcNormalPosition, POINT{origin.x(), origin.y()}));
-  const bool inSizeState =
-      (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+  const bool inSizeState = (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
+                                                     Qt::WindowFullScreen)) != 0;
   record->normalRect = normal;
   if (inSizeState) {
     // The window system restores to the geometry it remembers; this one is to be used instead.
@@ -328,13 +348,23 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     widget->setGeometry(normal);
   }
   switch (placement->showCmd) {
-    case SW_HIDE: ShowRecord(record, SW_HIDE); break;
+    case SW_HIDE:
+      ShowRecord(record, SW_HIDE);
+      break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: ShowRecord(record, static_cast<int>(placement->showCmd)); break;
-    case SW_SHOWMAXIMIZED: ShowRecord(record, SW_SHOWMAXIMIZED); break;
-    case SW_SHOWNOACTIVATE: ShowRecord(record, SW_SHOWNOACTIVATE); break;
-    default: ShowRecord(record, SW_SHOWNORMAL); break;
+    case SW_SHOWMINNOACTIVE:
+      ShowRecord(record, static_cast<int>(placement->showCmd));
+      break;
+    case SW_SHOWMAXIMIZED:
+      ShowRecord(record, SW_SHOWMAXIMIZED);
+      break;
+    case SW_SHOWNOACTIVATE:
+      ShowRecord(record, SW_SHOWNOACTIVATE);
+      break;
+    default:
+      ShowRecord(record, SW_SHOWNORMAL);
+      break;
   }
   NotifyGeometry(record);
   return TRUE;

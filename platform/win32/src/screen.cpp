@@ -31,9 +31,12 @@ int GetSystemMetrics(int index) {
   QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
   if (screen == nullptr) return 0;
   switch (index) {
-    case SM_CXSCREEN: return screen->geometry().width();
-    case SM_CYSCREEN: return screen->geometry().height();
-    default: return 0;
+    case SM_CXSCREEN:
+      return screen->geometry().width();
+    case SM_CYSCREEN:
+      return screen->geometry().height();
+    default:
+      return 0;
   }
 }
 

@@ -66,7 +66,8 @@ HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR operation, LPCWSTR file, LPCWSTR para
   if (!workingDirectory.isEmpty() && !QFileInfo(workingDirectory).isDir())
     return Result(SE_ERR_PNF);
 
-  if (IsAbsoluteUrl(target) && arguments.isEmpty()) return OpenWithDesktop(target, workingDirectory);
+  if (IsAbsoluteUrl(target) && arguments.isEmpty())
+    return OpenWithDesktop(target, workingDirectory);
 
   QString program;
   if (target.contains(u'/')) {

@@ -20,8 +20,8 @@ void ApplyStyle(const RecordPtr& record, DWORD value) {
   QWidget* widget = record->widget;
   const DWORD old = CurrentStyle(*record);
   // WS_CHILD stays what the window was created with: a window does not change kind here.
-  record->style = (value & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD)) |
-                  (record->style & WS_CHILD);
+  record->style =
+      (value & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE | WS_CHILD)) | (record->style & WS_CHILD);
   if (widget == nullptr) return;
   if ((old ^ value) & WS_DISABLED) widget->setEnabled(!(value & WS_DISABLED));
   if (!record->IsChild() && ((old ^ value) & (WS_MINIMIZE | WS_MAXIMIZE))) {
@@ -38,7 +38,15 @@ void ApplyStyle(const RecordPtr& record, DWORD value) {
 }  // namespace
 
 Qt::WindowFlags TopLevelFlags(const WindowRecord& record) {
-  Qt::WindowFlags flags = (record.exStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Window;
+  // An owned window stays above its owner and has no taskbar button unless it asks for one
+  // (WS_EX_APPWINDOW). X11 window managers do that for transient windows, and Qt marks as
+  // transient only tool windows and dialogs, so an owned window is a dialog to Qt.
+  Qt::WindowFlags flags = Qt::Window;
+  if (record.exStyle & WS_EX_TOOLWINDOW) {
+    flags = Qt::Tool;
+  } else if (record.owner != nullptr && !(record.exStyle & WS_EX_APPWINDOW)) {
+    flags = Qt::Dialog;
+  }
   // The skin draws the caption and the frame.
   flags |= Qt::FramelessWindowHint;
   if (record.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
@@ -76,7 +84,6 @@ DWORD CurrentStyle(const WindowRecord& record) {
     if (!widget->isHidden()) style |= WS_VISIBLE;
     if (!record.IsChild() && widget->isMinimized()) style |= WS_MINIMIZE;
     if (!record.IsChild() && widget->isMaximized()) style |= WS_MAXIMIZE;
-    if (!widget->isEnabled()) style |= WS_DISABLED;
   }
   return style;
 }
@@ -90,11 +97,17 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record) return 0;
   switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(CurrentStyle(*record));
-    case GWL_EXSTYLE: return static_cast<LONG>(record->exStyle);
-    case GWLP_USERDATA: return record->userData;
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(record->proc);
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWL_STYLE:
+      return static_cast<LONG>(CurrentStyle(*record));
+    case GWL_EXSTYLE:
+      return static_cast<LONG>(record->exStyle);
+    case GWLP_USERDATA:
+      return record->userData;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(record->proc);
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -126,7 +139,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
       old = reinterpret_cast<LONG_PTR>(record->proc);
       record->proc = reinterpret_cast<WNDPROC>(value);
       return old;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 

@@ -53,8 +53,8 @@ auto RunOnMainThread(F&& call) -> std::invoke_result_t<F> {
 }  // namespace win32::detail
 
 // Re-runs the enclosing function on the main thread when called from another one.
-#define WIN32_ON_MAIN_THREAD(call)                                         \
-  do {                                                                     \
-    if (!::win32::detail::OnMainThread())                                  \
-      return ::win32::detail::RunOnMainThread([&] { return call; });       \
+#define WIN32_ON_MAIN_THREAD(call)                                   \
+  do {                                                               \
+    if (!::win32::detail::OnMainThread())                            \
+      return ::win32::detail::RunOnMainThread([&] { return call; }); \
   } while (false)

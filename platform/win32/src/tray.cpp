@@ -45,17 +45,20 @@ void Apply(QSystemTrayIcon& icon, UINT& callbackMessage, const NOTIFYICONDATAW& 
     const QIcon* qicon = IconFromHandle(data.hIcon);
     icon.setIcon(qicon != nullptr && !qicon->isNull() ? *qicon : EmptyIcon());
   }
-  if (data.uFlags & NIF_TIP)
-    icon.setToolTip(FromWideBounded(data.szTip, std::size(data.szTip)));
+  if (data.uFlags & NIF_TIP) icon.setToolTip(FromWideBounded(data.szTip, std::size(data.szTip)));
 }
 
 // The mouse message Windows puts into lParam for each way of clicking an icon.
 UINT MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger: return WM_LBUTTONUP;
-    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Context: return WM_RBUTTONUP;
-    default: return 0;
+    case QSystemTrayIcon::Trigger:
+      return WM_LBUTTONUP;
+    case QSystemTrayIcon::DoubleClick:
+      return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Context:
+      return WM_RBUTTONUP;
+    default:
+      return 0;
   }
 }
 

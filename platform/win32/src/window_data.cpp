@@ -21,8 +21,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
   }
   if (buffer == nullptr || maxCount <= 0) return 0;
   buffer[0] = L'\0';
-  return static_cast<int>(
-      SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                       reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd) {

@@ -31,15 +31,24 @@ LPARAM PointParam(QPoint point) { return MAKELPARAM(point.x(), point.y()); }
 
 Qt::Edges EdgesOf(LRESULT hit) {
   switch (hit) {
-    case HTLEFT: return Qt::LeftEdge;
-    case HTRIGHT: return Qt::RightEdge;
-    case HTTOP: return Qt::TopEdge;
-    case HTBOTTOM: return Qt::BottomEdge;
-    case HTTOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
-    case HTTOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
-    case HTBOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
-    case HTBOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
-    default: return {};
+    case HTLEFT:
+      return Qt::LeftEdge;
+    case HTRIGHT:
+      return Qt::RightEdge;
+    case HTTOP:
+      return Qt::TopEdge;
+    case HTBOTTOM:
+      return Qt::BottomEdge;
+    case HTTOPLEFT:
+      return Qt::TopEdge | Qt::LeftEdge;
+    case HTTOPRIGHT:
+      return Qt::TopEdge | Qt::RightEdge;
+    case HTBOTTOMLEFT:
+      return Qt::BottomEdge | Qt::LeftEdge;
+    case HTBOTTOMRIGHT:
+      return Qt::BottomEdge | Qt::RightEdge;
+    default:
+      return {};
   }
 }
 
@@ -68,6 +77,16 @@ bool WindowWidget::event(QEvent* event) {
   }
   const bool topLevel = !record->IsChild();
   switch (event->type()) {
+    case QEvent::Show:
+      // Sent before the native window is mapped: the last moment to tell the window system
+      // who owns it. Qt forgets the relation whenever it makes a new native window, so it is
+      // set on every show.
+      if (topLevel && parentWidget() != nullptr && windowHandle() != nullptr) {
+        if (QWindow* owner = parentWidget()->window()->windowHandle()) {
+          windowHandle()->setTransientParent(owner);
+        }
+      }
+      return QWidget::event(event);
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -100,7 +119,8 @@ bool WindowWidget::event(QEvent* event) {
         CallProc(record, WM_ACTIVATE, state, 0);
         // An activated window without a focused child takes the keyboard itself, as
         // DefWindowProc does on Windows; Qt would leave a window with no children unfocused.
-        if (event->type() == QEvent::WindowActivate && FindRecord(hwnd_) && focusWidget() == nullptr)
+        if (event->type() == QEvent::WindowActivate && FindRecord(hwnd_) &&
+            focusWidget() == nullptr)
           setFocus(Qt::ActiveWindowFocusReason);
       }
       return true;
@@ -146,8 +166,7 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
     // the move/size loop of Windows.
     if (event->type() == QEvent::MouseMove) {
       ContinueDrag(global);
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               event->button() == Qt::LeftButton) {
+    } else if (event->type() == QEvent::MouseButtonRelease && event->button() == Qt::LeftButton) {
       drag_ = Drag();
     }
     return true;
@@ -241,7 +260,8 @@ void WindowWidget::StartNonClientDrag(const RecordPtr& record, LRESULT hit, QPoi
   const Qt::Edges edges = EdgesOf(hit);
   if (!record->exactPlacement) {
     if (QWindow* window = windowHandle()) {
-      bool started = hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(edges);
+      bool started =
+          hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(edges);
       if (started) return;
     }
   }
@@ -291,13 +311,21 @@ void WindowWidget::ShowHitCursor(LRESULT hit) {
   Qt::CursorShape shape = Qt::ArrowCursor;
   switch (hit) {
     case HTLEFT:
-    case HTRIGHT: shape = Qt::SizeHorCursor; break;
+    case HTRIGHT:
+      shape = Qt::SizeHorCursor;
+      break;
     case HTTOP:
-    case HTBOTTOM: shape = Qt::SizeVerCursor; break;
+    case HTBOTTOM:
+      shape = Qt::SizeVerCursor;
+      break;
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = Qt::SizeFDiagCursor; break;
+    case HTBOTTOMRIGHT:
+      shape = Qt::SizeFDiagCursor;
+      break;
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = Qt::SizeBDiagCursor; break;
+    case HTBOTTOMLEFT:
+      shape = Qt::SizeBDiagCursor;
+      break;
     default:
       if (hitCursorShown_) unsetCursor();
       hitCursorShown_ = false;

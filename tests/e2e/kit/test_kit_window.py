@@ -138,11 +138,27 @@ class KitWindowTest(harness.Case):
         grab = self.screen(CAPTION)
         self.display.move_mouse(*grab)
         self.display.run("xdotool", "mousedown", "1")
+        # The press hands the move to the window manager, which takes the pointer a moment
+        # later and counts from where the pointer was when the program asked. Until it has
+        # taken it the pointer only twitches, by one pixel across, so that start point is the
+        # grab point or one pixel beside it.
+        twitch = [0]
+
+        def moving():
+            twitch[0] ^= 1
+            self.display.move_mouse(grab[0] + twitch[0], grab[1])
+            return self.display.geometry(wid)[:2] != start
+
+        wait_for(moving, "the window manager to start moving the window", timeout=15)
         # In steps, as a hand moves: the window manager follows motion, not jumps.
         for step in range(1, 11):
             self.display.move_mouse(grab[0] + 8 * step, grab[1] + 6 * step)
-        wait_for(lambda: self.display.geometry(wid)[:2] == (start[0] + 80, start[1] + 60),
-                 "the window to follow the pointer by (80, 60)", timeout=15)
+
+        def followed():
+            x, y = self.display.geometry(wid)[:2]
+            return abs(x - (start[0] + 80)) <= 1 and y == start[1] + 60
+
+        wait_for(followed, "the window to follow the pointer by (80, 60)", timeout=15)
         self.display.run("xdotool", "mouseup", "1")
         self.assertTrue(proc.running(), proc.output())
         self.origin = self.display.geometry(wid)[:2]

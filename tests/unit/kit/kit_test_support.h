@@ -48,6 +48,7 @@ class SkinWindow : public WindowImplBase {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
     if (uMsg == WM_CLOSE) events.push_back(L"WM_CLOSE");
     if (uMsg == WM_SYSCOMMAND) sysCommands.push_back(wParam & 0xFFF0);
+    if (uMsg == WM_TIMER) ++timers;
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   }
 
@@ -66,6 +67,7 @@ class SkinWindow : public WindowImplBase {
 
   std::vector<std::wstring> events;
   std::vector<WPARAM> sysCommands;
+  int timers = 0;
 
  private:
   CDuiString m_skin;

@@ -317,6 +317,46 @@ TEST_F(WindowTest, ATooltipShowsWhileThePointerRestsOnItsControl) {
   ASSERT_TRUE(PumpUntil([] { return QToolTip::isVisible(); }));
   SendMessageW(hwnd, WM_MOUSELEAVE, 0, 0);
   ASSERT_TRUE(PumpUntil([] { return !QToolTip::isVisible(); }));
+  // The delay is the kit's own business: window code that takes every WM_TIMER as its own
+  // (the full-screen bar does) must not see one.
+  EXPECT_EQ(window->timers, 0);
+}
+
+// A window class may build on a registered one: what HandleMessage leaves goes to that class's
+// procedure instead of the default one.
+LRESULT CALLBACK BaseClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_USER + 7) return 42;
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+class SuperclassedWindow : public CWindowWnd {
+ public:
+  LPCTSTR GetWindowClassName() const override { return L"KitTestDerivedClass"; }
+  LPCTSTR GetSuperClassName() const override { return L"KitTestBaseClass"; }
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+    if (uMsg == WM_USER + 8) return 8;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+  }
+};
+
+TEST(SuperClass, UnhandledMessagesGoToTheBaseClassProcedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = BaseClassProc;
+  wc.hInstance = CPaintManagerUI::GetInstance();
+  wc.lpszClassName = L"KitTestBaseClass";
+  ASSERT_TRUE(RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+  SuperclassedWindow window;
+  const HWND hwnd = window.Create(nullptr, L"derived", WS_POPUP, 0, 0, 0, 10, 10);
+  ASSERT_NE(hwnd, nullptr);
+  EXPECT_EQ(window.SendMessage(WM_USER + 8), 8);
+  EXPECT_EQ(window.SendMessage(WM_USER + 7), 42);
+  // Without a base class the message gets the default answer.
+  struct Plain : CWindowWnd {
+    LPCTSTR GetWindowClassName() const override { return L"KitTestPlainClass"; }
+  } plain;
+  ASSERT_NE(plain.Create(nullptr, L"plain", WS_POPUP, 0, 0, 0, 10, 10), nullptr);
+  EXPECT_EQ(plain.SendMessage(WM_USER + 7), 0);
 }
 
 }  // namespace

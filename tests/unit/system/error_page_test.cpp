@@ -1,4 +1,5 @@
 #include "browser/error_page.h"
+#include "browser/stopped_page.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,14 @@ TEST(ErrorPage, Cases) {
        "</body></html>"},
   };
   for (const auto& c : cases) EXPECT_EQ(ComposeErrorPage(c.url, c.text, c.code), c.expected);
+}
+
+TEST(StoppedPage, OffersTheWayBackOnlyToAWebAddressAndEscapesIt) {
+  const std::string page = ComposeStoppedPage(L"http://op.example/game?client=2&a=\"<x>\"");
+  EXPECT_NE(page.find("The game stopped"), std::string::npos);
+  EXPECT_NE(page.find("href=\"http://op.example/game?client=2&amp;a=&quot;&lt;x&gt;&quot;\""),
+            std::string::npos);
+  for (const wchar_t* url : {L"javascript:alert(1)", L"file:///etc/passwd", L""}) {
+    EXPECT_EQ(ComposeStoppedPage(url).find("href="), std::string::npos);
+  }
 }

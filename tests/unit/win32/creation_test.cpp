@@ -16,7 +16,7 @@ using namespace win32_test;
 
 namespace {
 
-const std::vector<UINT> kLifecycle = {WM_NCCREATE, WM_CREATE,  WM_SIZE,     WM_MOVE,
+const std::vector<UINT> kLifecycle = {WM_NCCREATE, WM_CREATE,    WM_SIZE,      WM_MOVE,
                                       WM_DESTROY,  WM_NCDESTROY, WM_SHOWWINDOW};
 
 std::vector<std::pair<HWND, UINT>> LoggedLifecycle(size_t from) {
@@ -33,22 +33,23 @@ std::vector<std::pair<HWND, UINT>> LoggedLifecycle(size_t from) {
 TEST(Creation, SendsNcCreateCreateSizeMoveThenShows) {
   std::optional<RECT> rectDuringCreate;
   std::optional<CREATESTRUCTW> create;
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE,
-                     .x = 30,
-                     .y = 40,
-                     .width = 320,
-                     .height = 240,
-                     .handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                       if (msg == WM_CREATE) {
-                         create = *reinterpret_cast<CREATESTRUCTW*>(lParam);
-                         RECT r;
-                         GetWindowRect(hwnd, &r);
-                         rectDuringCreate = r;
-                         EXPECT_FALSE(IsWindowVisible(hwnd)) << "shown only after creation";
-                       }
-                       return std::nullopt;
-                     },
-                     .title = L"Orvenhal"});
+  TestWindow window(
+      {.style = WS_POPUP | WS_VISIBLE,
+       .x = 30,
+       .y = 40,
+       .width = 320,
+       .height = 240,
+       .handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+         if (msg == WM_CREATE) {
+           create = *reinterpret_cast<CREATESTRUCTW*>(lParam);
+           RECT r;
+           GetWindowRect(hwnd, &r);
+           rectDuringCreate = r;
+           EXPECT_FALSE(IsWindowVisible(hwnd)) << "shown only after creation";
+         }
+         return std::nullopt;
+       },
+       .title = L"Orvenhal"});
   ASSERT_NE(window.hwnd(), nullptr);
   EXPECT_EQ(window.Received(kLifecycle),
             (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
@@ -102,11 +103,12 @@ TEST(Creation, FailuresGiveNullAndTheMessagesWindowsSends) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HWND seen = nullptr;
-    TestWindow window({.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
-      seen = hwnd;
-      if (msg == c.refuse) return c.answer;
-      return std::nullopt;
-    }});
+    TestWindow window(
+        {.handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+          seen = hwnd;
+          if (msg == c.refuse) return c.answer;
+          return std::nullopt;
+        }});
     EXPECT_EQ(window.hwnd(), nullptr);
     EXPECT_EQ(window.Received(kLifecycle), c.expected);
     EXPECT_NE(seen, nullptr);
@@ -154,7 +156,11 @@ TEST(Creation, BadArgumentsAreRefused) {
 
 TEST(Creation, ChildWindowsAreChildWidgetsInParentCoordinates) {
   TestWindow parent({.style = WS_POPUP | WS_VISIBLE, .x = 100, .y = 50});
-  TestWindow child({.style = WS_CHILD | WS_VISIBLE, .x = 5, .y = 7, .width = 50, .height = 40,
+  TestWindow child({.style = WS_CHILD | WS_VISIBLE,
+                    .x = 5,
+                    .y = 7,
+                    .width = 50,
+                    .height = 40,
                     .parent = parent.hwnd()});
   TestWindow hidden({.style = WS_CHILD, .parent = parent.hwnd()});
   ASSERT_NE(child.hwnd(), nullptr);

@@ -111,7 +111,8 @@ TEST(Files, AppDataIsTheConfigurationFolder) {
     }
   }
   // Asked to, it creates the folder, private to the user.
-  ScopedEnv xdgEnv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath("deep/er/config")).constData());
+  ScopedEnv xdgEnv("XDG_CONFIG_HOME",
+                   QFile::encodeName(dir.filePath("deep/er/config")).constData());
   wchar_t path[MAX_PATH];
   EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, TRUE));
   EXPECT_TRUE(QFileInfo(dir.filePath("deep/er/config")).isDir());

@@ -33,7 +33,8 @@ QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry();
 }  // namespace
 
 TEST(Geometry, MoveAndSizeAreReportedOnlyWhenTheyChange) {
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 20, .width = 300, .height = 200});
+  TestWindow window(
+      {.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 20, .width = 300, .height = 200});
   Flush();
   window.Forget();
   struct Step {
@@ -43,12 +44,16 @@ TEST(Geometry, MoveAndSizeAreReportedOnlyWhenTheyChange) {
     size_t sizes;
   };
   const Step steps[] = {
-      {"the same place and size", [](HWND h) { SetWindowPos(h, nullptr, 10, 20, 300, 200, SWP_NOZORDER); }, 0, 0},
-      {"a move", [](HWND h) { SetWindowPos(h, nullptr, 15, 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, 1, 0},
-      {"a resize", [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 310, 210, SWP_NOMOVE | SWP_NOZORDER); }, 0, 1},
+      {"the same place and size",
+       [](HWND h) { SetWindowPos(h, nullptr, 10, 20, 300, 200, SWP_NOZORDER); }, 0, 0},
+      {"a move", [](HWND h) { SetWindowPos(h, nullptr, 15, 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       1, 0},
+      {"a resize",
+       [](HWND h) { SetWindowPos(h, nullptr, 0, 0, 310, 210, SWP_NOMOVE | SWP_NOZORDER); }, 0, 1},
       {"both", [](HWND h) { MoveWindow(h, 1, 2, 3, 4, TRUE); }, 1, 1},
       {"MoveWindow to where it is", [](HWND h) { MoveWindow(h, 1, 2, 3, 4, TRUE); }, 0, 0},
-      {"neither asked", [](HWND h) { SetWindowPos(h, nullptr, 90, 90, 90, 90, SWP_NOMOVE | SWP_NOSIZE); }, 0, 0},
+      {"neither asked",
+       [](HWND h) { SetWindowPos(h, nullptr, 90, 90, 90, 90, SWP_NOMOVE | SWP_NOSIZE); }, 0, 0},
       {"shown again", [](HWND h) { ShowWindow(h, SW_SHOW); }, 0, 0},
   };
   for (const Step& step : steps) {
@@ -67,7 +72,8 @@ TEST(Geometry, MoveAndSizeAreReportedOnlyWhenTheyChange) {
 }
 
 TEST(Geometry, ChangesFromOutsideAreReportedAndEchoesAreNot) {
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 20, .width = 300, .height = 200});
+  TestWindow window(
+      {.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 20, .width = 300, .height = 200});
   Flush();
   window.Forget();
   QWidget* widget = win32::WidgetFromHwnd(window.hwnd());
@@ -135,7 +141,10 @@ TEST(Geometry, ShowWindowReturnsTheVisibilityBefore) {
 
 TEST(Geometry, MaximiseMinimiseAndRestoreReportTheirSizes) {
   TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                     .x = 50, .y = 60, .width = 400, .height = 300});
+                     .x = 50,
+                     .y = 60,
+                     .width = 400,
+                     .height = 300});
   Flush();
   window.Forget();
   auto lastSize = [&] { return window.ReceivedOf(WM_SIZE).back(); };
@@ -169,7 +178,8 @@ TEST(Geometry, MaximiseMinimiseAndRestoreReportTheirSizes) {
 TEST(Geometry, SetWindowPosFlags) {
   TestWindow window({.x = 10, .y = 20, .width = 300, .height = 200});
   QWidget* widget = win32::WidgetFromHwnd(window.hwnd());
-  EXPECT_TRUE(SetWindowPos(window.hwnd(), nullptr, 1, 1, 50, 50, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW));
+  EXPECT_TRUE(SetWindowPos(window.hwnd(), nullptr, 1, 1, 50, 50,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW));
   EXPECT_TRUE(IsWindowVisible(window.hwnd()));
   EXPECT_EQ(Rect(window.hwnd()), QRect(1, 1, 300, 200));
   EXPECT_TRUE(SetWindowPos(window.hwnd(), nullptr, 7, 7, 50, 60, SWP_NOMOVE | SWP_NOZORDER));
@@ -185,7 +195,8 @@ TEST(Geometry, SetWindowPosFlags) {
   EXPECT_FALSE(widget->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(GetWindowLongW(window.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
   // SWP_NOZORDER leaves it alone whatever insertAfter says.
-  EXPECT_TRUE(SetWindowPos(window.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER));
+  EXPECT_TRUE(SetWindowPos(window.hwnd(), HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER));
   EXPECT_FALSE(widget->windowFlags() & Qt::WindowStaysOnTopHint);
 
   EXPECT_TRUE(SetWindowPos(window.hwnd(), nullptr, 0, 0, 0, 0,
@@ -229,8 +240,10 @@ TEST(Geometry, WorkspaceConversions) {
   };
   const Case cases[] = {
       {{0, 0, 100, 50}, {0, 0}, {0, 0, 100, 50}},
-      {{10, 40, 110, 90}, {0, 24}, {10, 16, 110, 66}},    // a panel at the top
-      {{0, 0, 1280, 1024}, {64, 0}, {-64, 0, 1216, 1024}},  // at the left: the screen's corner is negative
+      {{10, 40, 110, 90}, {0, 24}, {10, 16, 110, 66}},  // a panel at the top
+      {{0, 0, 1280, 1024},
+       {64, 0},
+       {-64, 0, 1216, 1024}},  // at the left: the screen's corner is negative
       {{-5, -33, 205, 1}, {3, 4}, {-8, -37, 202, -3}},
   };
   for (const Case& c : cases) {
@@ -242,7 +255,10 @@ TEST(Geometry, WorkspaceConversions) {
 
 TEST(Geometry, PlacementRoundTrip) {
   TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                     .x = 30, .y = 40, .width = 200, .height = 100});
+                     .x = 30,
+                     .y = 40,
+                     .width = 200,
+                     .height = 100});
   const QPoint origin = WorkArea().topLeft();
   WINDOWPLACEMENT placement{};  // length left 0, as careless callers do
   ASSERT_TRUE(GetWindowPlacement(window.hwnd(), &placement));

@@ -27,7 +27,9 @@ QRect Rect(HWND hwnd) {
   return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-void Send(HWND hwnd, QEvent* event) { QCoreApplication::sendEvent(win32::WidgetFromHwnd(hwnd), event); }
+void Send(HWND hwnd, QEvent* event) {
+  QCoreApplication::sendEvent(win32::WidgetFromHwnd(hwnd), event);
+}
 
 void Mouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButton button,
            Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -36,8 +38,8 @@ void Mouse(HWND hwnd, QEvent::Type type, QPoint local, Qt::MouseButton button,
   Send(hwnd, &event);
 }
 
-void Key(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString& text,
-         bool autoRepeat = false) {
+void Key(HWND hwnd, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+         const QString& text, bool autoRepeat = false) {
   QKeyEvent event(type, key, modifiers, text, autoRepeat);
   Send(hwnd, &event);
 }
@@ -61,22 +63,38 @@ TEST(Keys, VirtualKeysForQtKeys) {
     UINT vk;
   };
   const Case cases[] = {
-      {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE},  {Qt::Key_F1, Qt::NoModifier, VK_F1},
-      {Qt::Key_F11, Qt::NoModifier, VK_F11},        {Qt::Key_F12, Qt::NoModifier, VK_F12},
-      {Qt::Key_A, Qt::NoModifier, 'A'},             {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
-      {Qt::Key_0, Qt::NoModifier, '0'},             {Qt::Key_9, Qt::NoModifier, '9'},
-      {Qt::Key_Exclam, Qt::ShiftModifier, '1'},     {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
-      {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN}, {Qt::Key_Space, Qt::NoModifier, VK_SPACE},
-      {Qt::Key_Tab, Qt::NoModifier, VK_TAB},        {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
-      {Qt::Key_Backspace, Qt::NoModifier, VK_BACK}, {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
-      {Qt::Key_Up, Qt::NoModifier, VK_UP},          {Qt::Key_Right, Qt::NoModifier, VK_RIGHT},
-      {Qt::Key_Down, Qt::NoModifier, VK_DOWN},      {Qt::Key_PageUp, Qt::NoModifier, VK_PRIOR},
-      {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},  {Qt::Key_Home, Qt::NoModifier, VK_HOME},
-      {Qt::Key_End, Qt::NoModifier, VK_END},        {Qt::Key_Delete, Qt::NoModifier, VK_DELETE},
-      {Qt::Key_Insert, Qt::NoModifier, VK_INSERT},  {Qt::Key_Control, Qt::ControlModifier, VK_CONTROL},
-      {Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT}, {Qt::Key_Alt, Qt::AltModifier, VK_MENU},
-      {Qt::Key_5, Qt::KeypadModifier, 0x65},        {Qt::Key_Minus, Qt::NoModifier, 0xBD},
-      {Qt::Key_BraceLeft, Qt::ShiftModifier, 0xDB}, {Qt::Key_unknown, Qt::NoModifier, 0},
+      {Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE},
+      {Qt::Key_F1, Qt::NoModifier, VK_F1},
+      {Qt::Key_F11, Qt::NoModifier, VK_F11},
+      {Qt::Key_F12, Qt::NoModifier, VK_F12},
+      {Qt::Key_A, Qt::NoModifier, 'A'},
+      {Qt::Key_Z, Qt::ShiftModifier, 'Z'},
+      {Qt::Key_0, Qt::NoModifier, '0'},
+      {Qt::Key_9, Qt::NoModifier, '9'},
+      {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
+      {Qt::Key_Return, Qt::NoModifier, VK_RETURN},
+      {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN},
+      {Qt::Key_Space, Qt::NoModifier, VK_SPACE},
+      {Qt::Key_Tab, Qt::NoModifier, VK_TAB},
+      {Qt::Key_Backtab, Qt::ShiftModifier, VK_TAB},
+      {Qt::Key_Backspace, Qt::NoModifier, VK_BACK},
+      {Qt::Key_Left, Qt::NoModifier, VK_LEFT},
+      {Qt::Key_Up, Qt::NoModifier, VK_UP},
+      {Qt::Key_Right, Qt::NoModifier, VK_RIGHT},
+      {Qt::Key_Down, Qt::NoModifier, VK_DOWN},
+      {Qt::Key_PageUp, Qt::NoModifier, VK_PRIOR},
+      {Qt::Key_PageDown, Qt::NoModifier, VK_NEXT},
+      {Qt::Key_Home, Qt::NoModifier, VK_HOME},
+      {Qt::Key_End, Qt::NoModifier, VK_END},
+      {Qt::Key_Delete, Qt::NoModifier, VK_DELETE},
+      {Qt::Key_Insert, Qt::NoModifier, VK_INSERT},
+      {Qt::Key_Control, Qt::ControlModifier, VK_CONTROL},
+      {Qt::Key_Shift, Qt::ShiftModifier, VK_SHIFT},
+      {Qt::Key_Alt, Qt::AltModifier, VK_MENU},
+      {Qt::Key_5, Qt::KeypadModifier, 0x65},
+      {Qt::Key_Minus, Qt::NoModifier, 0xBD},
+      {Qt::Key_BraceLeft, Qt::ShiftModifier, 0xDB},
+      {Qt::Key_unknown, Qt::NoModifier, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(win32::detail::VirtualKeyFromQtKey(c.key, c.modifiers), c.vk) << std::hex << c.key;
@@ -88,9 +106,10 @@ TEST(Keys, KeySymbolsForVirtualKeys) {
     UINT vk;
     unsigned long keysym;
   };
-  const Case cases[] = {{'B', 0x62}, {'0', 0x30}, {VK_F11, 0xffc8}, {VK_ESCAPE, 0xff1b},
+  const Case cases[] = {{'B', 0x62},      {'0', 0x30},       {VK_F11, 0xffc8}, {VK_ESCAPE, 0xff1b},
                         {VK_SPACE, 0x20}, {VK_LEFT, 0xff51}, {0xE7, 0}};
-  for (const Case& c : cases) EXPECT_EQ(win32::detail::KeysymFromVirtualKey(c.vk), c.keysym) << c.vk;
+  for (const Case& c : cases)
+    EXPECT_EQ(win32::detail::KeysymFromVirtualKey(c.vk), c.keysym) << c.vk;
 }
 
 TEST(Input, KeysBecomeKeyDownCharAndKeyUp) {
@@ -106,15 +125,51 @@ TEST(Input, KeysBecomeKeyDownCharAndKeyUp) {
     std::vector<WPARAM> chars;
   };
   const Case cases[] = {
-      {"Esc", Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"), {WM_KEYDOWN, WM_CHAR}, VK_ESCAPE, {0x1B}},
+      {"Esc",
+       Qt::Key_Escape,
+       Qt::NoModifier,
+       QStringLiteral("\x1b"),
+       {WM_KEYDOWN, WM_CHAR},
+       VK_ESCAPE,
+       {0x1B}},
       {"a", Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), {WM_KEYDOWN, WM_CHAR}, 'A', {'a'}},
-      {"Shift+a", Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"), {WM_KEYDOWN, WM_CHAR}, 'A', {'A'}},
-      {"Tab stays with the window", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"), {WM_KEYDOWN, WM_CHAR}, VK_TAB, {'\t'}},
+      {"Shift+a",
+       Qt::Key_A,
+       Qt::ShiftModifier,
+       QStringLiteral("A"),
+       {WM_KEYDOWN, WM_CHAR},
+       'A',
+       {'A'}},
+      {"Tab stays with the window",
+       Qt::Key_Tab,
+       Qt::NoModifier,
+       QStringLiteral("\t"),
+       {WM_KEYDOWN, WM_CHAR},
+       VK_TAB,
+       {'\t'}},
       {"arrow", Qt::Key_Left, Qt::NoModifier, QString(), {WM_KEYDOWN}, VK_LEFT, {}},
-      {"Delete has no character", Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"), {WM_KEYDOWN}, VK_DELETE, {}},
-      {"Alt+x is a system key", Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), {WM_SYSKEYDOWN, WM_SYSCHAR}, 'X', {'x'}},
+      {"Delete has no character",
+       Qt::Key_Delete,
+       Qt::NoModifier,
+       QStringLiteral("\x7f"),
+       {WM_KEYDOWN},
+       VK_DELETE,
+       {}},
+      {"Alt+x is a system key",
+       Qt::Key_X,
+       Qt::AltModifier,
+       QStringLiteral("x"),
+       {WM_SYSKEYDOWN, WM_SYSCHAR},
+       'X',
+       {'x'}},
       {"F10 is a system key", Qt::Key_F10, Qt::NoModifier, QString(), {WM_SYSKEYDOWN}, VK_F10, {}},
-      {"Chinese text", Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("微"), {WM_CHAR}, 0, {0x5FAE}},
+      {"Chinese text",
+       Qt::Key_unknown,
+       Qt::NoModifier,
+       QString::fromUtf8("微"),
+       {WM_CHAR},
+       0,
+       {0x5FAE}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,11 +200,13 @@ TEST(Input, KeysBecomeKeyDownCharAndKeyUp) {
 TEST(Input, MouseButtonsAndMoves) {
   for (bool doubleClicks : {false, true}) {
     SCOPED_TRACE(doubleClicks ? "CS_DBLCLKS" : "no CS_DBLCLKS");
-    TestWindow window({.style = WS_POPUP | WS_VISIBLE, .x = 100, .y = 200, .doubleClicks = doubleClicks});
+    TestWindow window(
+        {.style = WS_POPUP | WS_VISIBLE, .x = 100, .y = 200, .doubleClicks = doubleClicks});
     const HWND hwnd = window.hwnd();
     window.Forget();
     Mouse(hwnd, QEvent::MouseMove, {3, 4}, Qt::NoButton, Qt::NoButton);
-    Mouse(hwnd, QEvent::MouseButtonPress, {10, 12}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    Mouse(hwnd, QEvent::MouseButtonPress, {10, 12}, Qt::LeftButton, Qt::LeftButton,
+          Qt::ControlModifier);
     Mouse(hwnd, QEvent::MouseButtonRelease, {10, 12}, Qt::LeftButton, Qt::NoButton);
     Mouse(hwnd, QEvent::MouseButtonDblClick, {10, 12}, Qt::LeftButton, Qt::LeftButton);
     Mouse(hwnd, QEvent::MouseButtonRelease, {10, 12}, Qt::LeftButton, Qt::NoButton);
@@ -202,8 +259,12 @@ TEST(Input, TheCaptionMovesAndTheEdgesSizeTheWindow) {
     if (p.x >= client.right - 5 && p.y >= client.bottom - 5) return HTBOTTOMRIGHT;
     return p.y < 30 ? HTCAPTION : HTCLIENT;
   };
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_THICKFRAME, .x = 100, .y = 100,
-                     .width = 300, .height = 200, .handler = hitTest});
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_THICKFRAME,
+                     .x = 100,
+                     .y = 100,
+                     .width = 300,
+                     .height = 200,
+                     .handler = hitTest});
   const HWND hwnd = window.hwnd();
   window.Forget();
   Mouse(hwnd, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
@@ -258,7 +319,9 @@ TEST(Input, FocusAndActivation) {
 
 TEST(Input, PaintingGoesThroughBeginPaintAndThePainter) {
   std::optional<RECT> painted;
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE, .width = 40, .height = 30,
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE,
+                     .width = 40,
+                     .height = 30,
                      .handler = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
                        if (msg != WM_PAINT) return std::nullopt;
                        PAINTSTRUCT ps;

@@ -50,10 +50,11 @@ BOOL GetWithWatchdog(MSG* msg, bool skipWakeUps = true) {
 }  // namespace
 
 TEST(Messages, SendRunsTheProcedureBeforeReturningAndPostWaitsForTheLoop) {
-  TestWindow window({.handler = [](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-    if (msg == kFirst) return static_cast<LRESULT>(wParam * 2);
-    return std::nullopt;
-  }});
+  TestWindow window(
+      {.handler = [](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (msg == kFirst) return static_cast<LRESULT>(wParam * 2);
+        return std::nullopt;
+      }});
   window.Forget();
 
   EXPECT_TRUE(PostMessageW(window.hwnd(), kSecond, 1, 0));
@@ -160,11 +161,12 @@ TEST(Messages, PostFromAnotherThreadWakesAWaitingGetMessage) {
 TEST(Messages, SendFromAnotherThreadRunsOnTheMainThreadAndBlocks) {
   const DWORD mainThread = GetCurrentThreadId();
   std::atomic<DWORD> procThread{0};
-  TestWindow window({.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-    if (msg != kFirst) return std::nullopt;
-    procThread = GetCurrentThreadId();
-    return static_cast<LRESULT>(wParam + 1);
-  }});
+  TestWindow window(
+      {.handler = [&](HWND, UINT msg, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (msg != kFirst) return std::nullopt;
+        procThread = GetCurrentThreadId();
+        return static_cast<LRESULT>(wParam + 1);
+      }});
   std::atomic<LRESULT> result{0};
   std::atomic<bool> done{false};
   std::thread sender([&] {
@@ -220,7 +222,8 @@ TEST(Messages, DefaultProcedureAnswers) {
   EXPECT_EQ(DefWindowProcW(window.hwnd(), WM_NCHITTEST, 0, MAKELPARAM(15, 25)), HTCLIENT);
   EXPECT_EQ(DefWindowProcW(window.hwnd(), WM_PAINT, 0, 0), 0);
   MINMAXINFO limits{};
-  EXPECT_EQ(DefWindowProcW(window.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits)), 0);
+  EXPECT_EQ(DefWindowProcW(window.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits)),
+            0);
   // A double click on the caption of a sizable window maximises it, and the next restores it.
   DefWindowProcW(window.hwnd(), WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
   EXPECT_TRUE(IsZoomed(window.hwnd()));
@@ -239,7 +242,8 @@ TEST(Messages, WindowTextGoesThroughTheProcedure) {
   EXPECT_STREQ(buffer, L"Orvenhal");
   EXPECT_EQ(GetWindowTextLengthW(window.hwnd()), 8);
   EXPECT_TRUE(SetWindowTextW(window.hwnd(), L"游戏 Orvenhal"));
-  EXPECT_EQ(win32::WidgetFromHwnd(window.hwnd())->windowTitle(), QString::fromUtf8("游戏 Orvenhal"));
+  EXPECT_EQ(win32::WidgetFromHwnd(window.hwnd())->windowTitle(),
+            QString::fromUtf8("游戏 Orvenhal"));
   EXPECT_EQ(window.Count(WM_SETTEXT), 1u);
   // A short buffer gets what fits and a terminating NUL.
   wchar_t small[4];

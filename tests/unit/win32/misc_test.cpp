@@ -75,8 +75,9 @@ TEST(Hotkeys, WithoutX11RegistrationFailsCleanly) {
 
 TEST(MessageBox, WritesCaptionAndTextToStandardError) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(MessageBoxW(nullptr, L"皮肤文件缺失: skin/FormLogin.xml", L"Orvenhal", MB_OK | MB_ICONERROR),
-            IDOK);
+  EXPECT_EQ(
+      MessageBoxW(nullptr, L"皮肤文件缺失: skin/FormLogin.xml", L"Orvenhal", MB_OK | MB_ICONERROR),
+      IDOK);
   const std::string written = testing::internal::GetCapturedStderr();
   EXPECT_EQ(written, "Orvenhal: 皮肤文件缺失: skin/FormLogin.xml\n");
 }
@@ -93,8 +94,11 @@ TEST(Rects, SetOffsetAndPointInside) {
     POINT p;
     BOOL inside;
   };
-  const Case cases[] = {{{535, -33}, TRUE}, {{744, 0}, TRUE}, {{745, 0}, FALSE},
-                        {{600, 1}, FALSE},  {{534, 0}, FALSE}};
+  const Case cases[] = {{{535, -33}, TRUE},
+                        {{744, 0}, TRUE},
+                        {{745, 0}, FALSE},
+                        {{600, 1}, FALSE},
+                        {{534, 0}, FALSE}};
   for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, c.p), c.inside) << c.p.x << "," << c.p.y;
   EXPECT_FALSE(PtInRect(nullptr, POINT{0, 0}));
   EXPECT_FALSE(SetRect(nullptr, 0, 0, 0, 0));
@@ -115,7 +119,8 @@ TEST(CommandLine, QuotedAsWindowsReadsItBack) {
       {{"orvenhal", "微端"}, L"微端"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(win32::detail::BuildCommandLine(static_cast<int>(c.argv.size()), c.argv.data()), c.line);
+    EXPECT_EQ(win32::detail::BuildCommandLine(static_cast<int>(c.argv.size()), c.argv.data()),
+              c.line);
   }
 }
 

@@ -65,13 +65,20 @@ TEST(Shell, AbsoluteUrls) {
     const char* text;
     bool url;
   };
-  const Case cases[] = {{"http://127.0.0.1:8731/", true},   {"https://example.org/a b", true},
-                        {"mailto:someone@example.org", true}, {"svn+ssh://host/x", true},
-                        {"x-y.z:rest", true},                 {"C:\\Program Files\\x", false},
-                        {"iexplore", false},                   {"/usr/bin/env", false},
-                        {"1http://x", false},                  {"ht tp://x", false},
-                        {":nothing", false},                   {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(win32::detail::IsAbsoluteUrl(QString::fromUtf8(c.text)), c.url) << c.text;
+  const Case cases[] = {{"http://127.0.0.1:8731/", true},
+                        {"https://example.org/a b", true},
+                        {"mailto:someone@example.org", true},
+                        {"svn+ssh://host/x", true},
+                        {"x-y.z:rest", true},
+                        {"C:\\Program Files\\x", false},
+                        {"iexplore", false},
+                        {"/usr/bin/env", false},
+                        {"1http://x", false},
+                        {"ht tp://x", false},
+                        {":nothing", false},
+                        {"", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(win32::detail::IsAbsoluteUrl(QString::fromUtf8(c.text)), c.url) << c.text;
 }
 
 TEST(Shell, AUrlReachesXdgOpenAsExactlyOneArgument) {
@@ -107,7 +114,8 @@ TEST(Shell, ProgramsComeFromPathAndGetTheirParametersAsOneArgument) {
   EXPECT_GT(Code(ShellExecuteW(nullptr, L"open", L"orvenhal-test-browser",
                                L"http://x/?a=1 b=2 \"c\"", nullptr, SW_SHOW)),
             32);
-  EXPECT_GT(Code(ShellExecuteW(nullptr, nullptr, L"orvenhal-test-browser", L"", nullptr, SW_SHOW)), 32);
+  EXPECT_GT(Code(ShellExecuteW(nullptr, nullptr, L"orvenhal-test-browser", L"", nullptr, SW_SHOW)),
+            32);
   ASSERT_TRUE(PumpUntil([&] { return browser.Calls().size() == 2; }));
   auto calls = browser.Calls();
   std::sort(calls.begin(), calls.end());

@@ -31,7 +31,8 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 void RegisterClasses() {
   static bool done = [] {
-    for (auto [name, style] : {std::pair{kClass, 0u}, std::pair{kDoubleClickClass, UINT{CS_DBLCLKS}}}) {
+    for (auto [name, style] :
+         {std::pair{kClass, 0u}, std::pair{kDoubleClickClass, UINT{CS_DBLCLKS}}}) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof(wc);
       wc.style = style;

@@ -53,7 +53,8 @@ TEST(Timers, AtMostOneTickWaitsPerTimer) {
   int otherTicks = 0;
   while (otherTicks < 2) {
     MSG msg;
-    ASSERT_TRUE(RunQtUntil([&] { return win32::detail::QueuedCount(other.hwnd(), WM_TIMER) == 1; }));
+    ASSERT_TRUE(
+        RunQtUntil([&] { return win32::detail::QueuedCount(other.hwnd(), WM_TIMER) == 1; }));
     // Take only timer 8's tick out, leaving timer 7's where it waits.
     ASSERT_TRUE(PeekMessageW(&msg, other.hwnd(), WM_TIMER, WM_TIMER, PM_REMOVE));
     ++otherTicks;

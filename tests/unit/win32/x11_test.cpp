@@ -47,7 +47,8 @@ QRect Rect(HWND hwnd) {
 }
 
 void Xdotool(const QStringList& arguments) {
-  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(' ').toStdString();
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+      << arguments.join(' ').toStdString();
 }
 
 // A second X client, as another program holding keys would be.
@@ -124,7 +125,8 @@ TEST(X11Hotkeys, ArriveAsWmHotkeyWhateverTheLockKeys) {
     const char* name;
     const char* lockKey;  // toggled before, and back after
   };
-  const Case cases[] = {{"plain", nullptr}, {"Num Lock on", "Num_Lock"}, {"Caps Lock on", "Caps_Lock"}};
+  const Case cases[] = {
+      {"plain", nullptr}, {"Num Lock on", "Num_Lock"}, {"Caps Lock on", "Caps_Lock"}};
   size_t expected = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +149,24 @@ TEST(X11Hotkeys, ArriveAsWmHotkeyWhateverTheLockKeys) {
   EXPECT_EQ(window.Count(WM_HOTKEY), expected);
 }
 
+TEST(X11Hotkeys, NoRepeatDropsOnlyTheRepeatsOfAHeldKey) {
+  TestWindow window;
+  ASSERT_TRUE(RegisterHotKey(window.hwnd(), 2, MOD_CONTROL | MOD_ALT | MOD_NOREPEAT, 'B'));
+  // Separate presses all count, however quickly they follow each other.
+  for (size_t n = 1; n <= 3; ++n) {
+    Xdotool({"key", "ctrl+alt+b"});
+    EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_HOTKEY) == n; }));
+  }
+  EXPECT_EQ(LOWORD(window.ReceivedOf(WM_HOTKEY).back().lParam), MOD_CONTROL | MOD_ALT)
+      << "MOD_NOREPEAT is not reported back";
+  // Held down: the X server repeats the key, and only the first press counts.
+  Xdotool({"keydown", "ctrl+alt+b"});
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_HOTKEY) == 4; }));
+  Xdotool({"keyup", "ctrl+alt+b"});
+  Xdotool({"key", "ctrl+alt+b"});
+  EXPECT_TRUE(PumpUntil([&] { return window.Count(WM_HOTKEY) == 5; }));
+}
+
 TEST(X11Hotkeys, KeysAnotherProgramHoldsAreRefused) {
   TestWindow window;
   {
@@ -157,7 +177,8 @@ TEST(X11Hotkeys, KeysAnotherProgramHoldsAreRefused) {
     EXPECT_EQ(GetLastError(), DWORD{ERROR_HOTKEY_ALREADY_REGISTERED});
   }
   // The other program is gone: the keys are free.
-  EXPECT_TRUE(PumpUntil([&] { return RegisterHotKey(window.hwnd(), 9, MOD_CONTROL, VK_F9) != FALSE; }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return RegisterHotKey(window.hwnd(), 9, MOD_CONTROL, VK_F9) != FALSE; }));
   EXPECT_TRUE(UnregisterHotKey(window.hwnd(), 9));
 }
 
@@ -234,8 +255,9 @@ TEST(X11Tray, IconsAreShownAndTheirClicksComeBack) {
 }
 
 TEST(X11WindowManager, TheWorkAreaAndPlacementsFollowThePanel) {
-  ASSERT_TRUE(PumpUntil([] { return QGuiApplication::primaryScreen()->availableGeometry().top() == 24; }))
-      << "Qt reads _NET_WORKAREA";
+  ASSERT_TRUE(PumpUntil([] {
+    return QGuiApplication::primaryScreen()->availableGeometry().top() == 24;
+  })) << "Qt reads _NET_WORKAREA";
   RECT wa{};
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0));
   EXPECT_EQ(wa.top, 24);
@@ -258,8 +280,11 @@ TEST(X11WindowManager, TheWorkAreaAndPlacementsFollowThePanel) {
 }
 
 TEST(X11WindowManager, MaximiseAndRestore) {
-  TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW, .x = 100, .y = 150,
-                     .width = 400, .height = 300});
+  TestWindow window({.style = WS_POPUP | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                     .x = 100,
+                     .y = 150,
+                     .width = 400,
+                     .height = 300});
   ASSERT_TRUE(PumpUntil([&] { return ServerPosition(window.hwnd()) == QPoint(100, 150); }));
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   window.Forget();
@@ -298,8 +323,13 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // As in the game: the full-screen window is up and active before the bar comes (else the
   // window manager, focusing the new window, may take the focus back from the bar).
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
-  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW, .style = WS_POPUP, .x = 535, .y = 0, .width = 210,
-                  .height = 34, .parent = owner.hwnd()});
+  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW,
+                  .style = WS_POPUP,
+                  .x = 535,
+                  .y = 0,
+                  .width = 210,
+                  .height = 34,
+                  .parent = owner.hwnd()});
   ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
   SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -33, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   ShowWindow(bar.hwnd(), SW_SHOWNORMAL);

@@ -21,6 +21,8 @@ class CNotifyPump;
 // nothing.
 enum DuiSig : UINT { DuiSig_end = 0, DuiSig_vn = 2 };
 
+// DUI_MSGMAP_ENTRY: one row of a notification map, built by the DUI_ON_* macros. Static data of
+// the class that declares the map.
 struct DUI_MSGMAP_ENTRY {
   CDuiString sMsgType;   // notification type, e.g. "click"
   CDuiString sCtrlName;  // control name; empty matches every control
@@ -28,6 +30,7 @@ struct DUI_MSGMAP_ENTRY {
   std::function<void(CNotifyPump&, TNotifyUI&)> pfn;
 };
 
+// DUI_MSGMAP: a class's table and the way to its base class's table.
 struct DUI_MSGMAP {
   const DUI_MSGMAP* (*pfnGetBaseMap)();  // null for the root of the chain
   const DUI_MSGMAP_ENTRY* lpEntries;     // ends with an entry whose nSig is DuiSig_end

@@ -12,6 +12,8 @@
 #include "kit/dui_string.h"
 #include "kit/notify.h"
 
+class QTimer;
+
 // A font of a skin: `<Font id="1" family="..." size="14" bold="true"/>`; size in pixels.
 struct TFontInfo {
   CDuiString sFontName;
@@ -120,6 +122,9 @@ class CPaintManagerUI {
   CDuiString ImagePath(const CDuiString& name) const;
 
   HWND m_hWndPaint = nullptr;
+  // The tooltip's delay runs on a Qt timer: WM_TIMER belongs to the window's own code, which
+  // may treat every one as its own.
+  std::unique_ptr<QTimer> m_toolTipTimer;
   CControlUI* m_pRoot = nullptr;
   CControlUI* m_pHot = nullptr;
   CControlUI* m_pPushed = nullptr;

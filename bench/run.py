@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Side-by-side benchmark of the Orvenhal client and Chromium's app mode on the same pages, on the
+same machine, in one run (`make bench`).
+
+Both programs open the bench site's login page (<operator>/micro; the client has the site's
+address compiled in) on one virtual display, in turn: a warm-up of each, then rounds of
+client, Chromium, client, Chromium. Pages report their own first paint and frame counts to the
+site; the runner reads CPU and memory of each whole process tree from /proc. Nothing is measured
+inside the client. One clock throughout: the pages' Date.now() and the runner's time.time() both
+read CLOCK_REALTIME.
+
+Prints the table of medians, writes it to bench/results/latest.md (raw values beside it in
+latest.json) and shows it in the README's "Benchmarks" section.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+IDLE_SECONDS = 5.0      # the game page idles this long before its memory is read
+WINDOW_SECONDS = 10.0   # frame rate and CPU are measured over this long
+SETTLE_SECONDS = 3.0    # before and after the cycles, memory is read after this long at rest
+GAME_MIN_WIDTH = 1000   # a game page this wide is in the game's window, not in the login browser
+
+
+def log(text):
+    sys.stderr.write(f"bench: {text}\n")
+    sys.stderr.flush()
+
+
+def cmake_setting(build, name):
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.split("=", 1)[1].strip()
+    raise KeyError(f"{name} is not set in {build}/CMakeCache.txt")
+
+
+class Bench:
+    def __init__(self, args, display, site, workdir):
+        import contenders
+        from procs import cpu_seconds, cpu_used_between, pss_bytes, tree
+        self.cpu_seconds, self.cpu_used_between = cpu_seconds, cpu_used_between
+        self.pss_bytes, self.tree = pss_bytes, tree
+        self.args = args
+        self.display = display
+        self.site = site
+        self.workdir = workdir
+        self.client = contenders.Client(display, workdir,
+                                        os.path.join(args.build, "orvenhal"))
+        self.chromium = contenders.Chromium(display, workdir, site.url + "/micro")
+        self.samples = {"client": {}, "chromium": {}}
+        self.facts = {"client": {}, "chromium": {}}
+        self.runs = 0
+
+    # ---- bookkeeping ----
+    def record(self, contender, key, value):
+        self.samples[contender.name].setdefault(key, []).append(value)
+
+    def fresh_profile(self):
+        self.runs += 1
+        return tempfile.mkdtemp(prefix=f"profile-{self.runs}-", dir=self.workdir)
+
+    def stop(self, contender):
+        if contender.proc is None:
+            return
+        group = contender.pid
+        contender.stop()
+        # The next run starts only when every process of this one is gone, helpers included.
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            try:
+                os.killpg(group, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.05)
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+    # ---- steps ----
+    def start(self, contender, profile, name):
+        """Starts `contender` and waits for its login page's first paint; returns the seconds
+        from the process's start to that paint, and the page's report."""
+        mark = self.site.mark()
+        started = time.time()
+        contender.start(profile, name)
+        report = self.site.wait_report(
+            lambda r: r.get("page") == "login" and r.get("event") == "paint", mark,
+            f"{contender.label}'s login page to paint", timeout=90)
+        return float(report["at"]) / 1000 - started, report
+
+    def enter_game(self, contender, login, tag):
+        """Has the login page navigate to a game address; returns the game page's paint
+        report, and the seconds from the navigation's start to it."""
+        mark = self.site.mark()
+        self.site.send(login["id"], f"go:/game?client=2&server=1&run={tag}")
+        game = self.site.wait_report(
+            lambda r: (r.get("page") == "game" and r.get("event") == "paint"
+                       and int(r.get("w", 0)) >= GAME_MIN_WIDTH), mark,
+            f"{contender.label}'s game page to paint", timeout=60)
+        return game, (float(game["at"]) - float(game["navstart"])) / 1000
+
+    def frames(self, game):
+        mark = self.site.mark()
+        self.site.send(game["id"], "frames")
+        return self.site.wait_report(
+            lambda r: r.get("id") == game["id"] and r.get("event") == "frames", mark,
+            "the game page's frame count", timeout=10)
+
+    def note_processes(self, contender):
+        from procs import command_line
+        facts = self.facts[contender.name]
+        if "command_line" in facts:
+            return
+        lines = [command_line(pid) for pid in self.tree(contender.pid)]
+        facts["command_line"] = lines[0] if lines else []
+        facts["processes"] = len(lines)
+        gpu = [a for line in lines if "--type=gpu-process" in line for a in line
+               if "gl" in a or "angle" in a or "gpu" in a and "type" not in a]
+        facts["gpu_process_switches"] = sorted(set(gpu))
+        facts["process_types"] = sorted(
+            next((a.split("=", 1)[1] for a in line if a.startswith("--type=")), "main")
+            for line in lines)
+
+    def full_run(self, contender, profile, counted):
+        name = f"{contender.name}-{self.runs}"
+        try:
+            cold, login = self.start(contender, profile, name)
+            game, switch = self.enter_game(contender, login, name)
+            time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
+            pids = self.tree(contender.pid)
+            pss = self.pss_bytes(pids)
+            self.note_processes(contender)
+
+            cpu0, f0 = self.cpu_seconds(self.tree(contender.pid)), self.frames(game)
+            t0 = time.monotonic()
+            time.sleep(WINDOW_SECONDS)
+            f1, cpu1 = self.frames(game), self.cpu_seconds(self.tree(contender.pid))
+            t1 = time.monotonic()
+            fps = (int(f1["frames"]) - int(f0["frames"])) / (
+                (float(f1["now"]) - float(f0["now"])) / 1000)
+            visible = self.cpu_used_between(cpu0, cpu1) * WINDOW_SECONDS / (t1 - t0)
+
+            mark = self.site.mark()
+            contender.hide_game()
+            try:
+                self.site.wait_report(lambda r: r.get("id") == game["id"]
+                                      and r.get("state") == "hidden", mark,
+                                      "the game page to be told it is hidden", timeout=10)
+                told_hidden = True
+            except TimeoutError:
+                told_hidden = False
+            cpu0 = self.cpu_seconds(self.tree(contender.pid))
+            t0 = time.monotonic()
+            time.sleep(WINDOW_SECONDS)
+            cpu1 = self.cpu_seconds(self.tree(contender.pid))
+            hidden = self.cpu_used_between(cpu0, cpu1) * WINDOW_SECONDS / (time.monotonic() - t0)
+        finally:
+            self.stop(contender)
+        facts = self.facts[contender.name]
+        facts["user_agent"] = login.get("ua", "")
+        facts["login_viewport"] = f"{login['w']}x{login['h']}"
+        facts["game_viewport"] = f"{game['w']}x{game['h']}"
+        facts.setdefault("page_told_hidden", []).append(told_hidden)
+        log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms  "
+            f"PSS {pss / 2**20:6.1f} MB  {fps:5.1f} fps  CPU visible {visible:5.2f} s  "
+            f"hidden {hidden:5.2f} s{'' if told_hidden else ' (page never told hidden)'}"
+            f"{'' if counted else '  (warm-up)'}")
+        if counted:
+            for key, value in (("cold_start", cold), ("switch", switch), ("pss", pss),
+                               ("fps", fps), ("cpu_visible", visible), ("cpu_hidden", hidden),
+                               ("hidden_share", hidden / visible if visible > 0 else None)):
+                self.record(contender, key, value)
+
+    def warm_run(self, contender, profile):
+        try:
+            warm, _ = self.start(contender, profile, f"{contender.name}-{self.runs}-warm")
+        finally:
+            self.stop(contender)
+        log(f"{contender.name:8} warm {warm * 1000:6.0f} ms")
+        self.record(contender, "warm_start", warm)
+
+    def cycles(self, contender, count):
+        profile = self.fresh_profile()
+        try:
+            _, login = self.start(contender, profile, f"{contender.name}-cycles")
+            time.sleep(SETTLE_SECONDS)
+            before = self.pss_bytes(self.tree(contender.pid))
+            series = []
+            for i in range(count):
+                sent = time.time()
+                mark = self.site.mark()
+                game, _ = self.enter_game(contender, login, f"cycle{i}")
+                contender.leave_game(self.site, game)
+                login = self.site.wait_report(
+                    lambda r: r.get("page") == "login" and r.get("event") == "paint", mark,
+                    f"{contender.label}'s login page to come back", timeout=60)
+                self.record(contender, "cycle_time", login["arrived"] - sent)
+                series.append(self.pss_bytes(self.tree(contender.pid)))
+            time.sleep(SETTLE_SECONDS)
+            after = self.pss_bytes(self.tree(contender.pid))
+        finally:
+            self.stop(contender)
+        self.record(contender, "cycle_growth", after - before)
+        self.facts[contender.name]["cycle_pss_series_mb"] = [round(p / 2**20, 1)
+                                                             for p in series]
+        self.facts[contender.name]["cycle_pss_before_after_mb"] = [round(before / 2**20, 1),
+                                                                   round(after / 2**20, 1)]
+        times = self.samples[contender.name]["cycle_time"]
+        log(f"{contender.name:8} {count} cycles: median {sorted(times)[len(times) // 2] * 1000:.0f}"
+            f" ms, PSS {before / 2**20:.1f} -> {after / 2**20:.1f} MB")
+
+    def run(self):
+        both = (self.client, self.chromium)
+        log("warm-up: one run of each, not counted")
+        for contender in both:
+            self.full_run(contender, self.fresh_profile(), counted=False)
+        for round_number in range(1, self.args.rounds + 1):
+            log(f"round {round_number} of {self.args.rounds}")
+            profiles = {}
+            for contender in both:
+                profiles[contender.name] = self.fresh_profile()
+                self.full_run(contender, profiles[contender.name], counted=True)
+            for contender in both:
+                self.warm_run(contender, profiles[contender.name])
+        if self.args.cycles > 0:
+            for contender in both:
+                log(f"{self.args.cycles} enter-and-leave cycles of {contender.label}")
+                self.cycles(contender, self.args.cycles)
+
+
+def versions():
+    def query(args):
+        try:
+            return subprocess.run(args, capture_output=True, text=True, timeout=30).stdout.strip()
+        except (OSError, subprocess.TimeoutExpired):
+            return "?"
+    model = "?"
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    return {
+        "cores": os.cpu_count(),
+        "cpu": model,
+        "kernel": platform.release(),
+        "qt_webengine": query(["dpkg-query", "-W", "-f=${Version}", "libqt6webenginecore6"]),
+        "chromium": query(["dpkg-query", "-W", "-f=${Version}", "chromium"]),
+    }
+
+
+def write_results(args, bench, started, finished):
+    import report
+    from contenders import chromium_flags
+    info = versions()
+    table = report.table(report.rows(bench.samples))
+    day = started.strftime("%Y-%m-%d")
+    client_ua = bench.facts["client"].get("user_agent", "?")
+    chromium_ua = bench.facts["chromium"].get("user_agent", "?")
+    chromium_line = " ".join(bench.facts["chromium"].get("command_line", []))
+    summary = (f"Run of {day} on a machine with {info['cores']} cores ({info['cpu']}), "
+               f"{args.rounds} rounds after a warm-up, {args.cycles} enter-and-leave cycles; "
+               f"medians.")
+    detail = "\n".join([
+        f"- date: {started.strftime('%Y-%m-%d %H:%M')} UTC, {(finished - started).seconds // 60}"
+        f" min; cores: {info['cores']}; CPU: {info['cpu']}; kernel {info['kernel']}",
+        f"- client: Qt WebEngine {info['qt_webengine']} (user agent: `{client_ua}`), "
+        f"game viewport {bench.facts['client'].get('game_viewport', '?')}, "
+        f"processes: {', '.join(bench.facts['client'].get('process_types', []))}",
+        f"- Chromium: Debian's chromium {info['chromium']} (user agent: `{chromium_ua}`), "
+        f"game viewport {bench.facts['chromium'].get('game_viewport', '?')}, "
+        f"processes: {', '.join(bench.facts['chromium'].get('process_types', []))}",
+        f"- Chromium's switches: `{' '.join(chromium_flags('DIR', '<site>/micro'))}` "
+        "(DIR a fresh folder per cold run); the full command line after Debian's launcher "
+        f"script: `{chromium_line}`",
+        "- both on Xvfb 1920x1080x24 with openbox and a tray, no GPU (software GL); GPU process "
+        f"switches: client `{' '.join(bench.facts['client'].get('gpu_process_switches', []))}`, "
+        f"Chromium `{' '.join(bench.facts['chromium'].get('gpu_process_switches', []))}`",
+        "- hidden: client by its boss-key button, Chromium minimised (xdotool windowminimize); "
+        f"page told it is hidden: client {bench.facts['client'].get('page_told_hidden')}, "
+        f"Chromium {bench.facts['chromium'].get('page_told_hidden')}",
+    ])
+    markdown = (f"# Benchmarks: the Orvenhal client against Chromium's app mode\n\n"
+                f"{summary}\n\n{table}\n\n{detail}\n\n"
+                "How each figure is taken: bench/README.md.\n")
+    os.makedirs(os.path.dirname(args.out), exist_ok=True)
+    with open(args.out + ".tmp", "w") as f:
+        f.write(markdown)
+    os.replace(args.out + ".tmp", args.out)
+    raw = os.path.splitext(args.out)[0] + ".json"
+    with open(raw + ".tmp", "w") as f:
+        json.dump({"versions": info, "samples": bench.samples, "facts": bench.facts,
+                   "rounds": args.rounds, "cycles": args.cycles}, f, indent=1, default=str)
+    os.replace(raw + ".tmp", raw)
+    if args.readme:
+        with open(args.readme) as f:
+            readme = f.read()
+        section = (f"`make bench` compares the client with Debian's Chromium in app mode "
+                   f"(`chromium --app=URL`) on the same local pages. {summary}\n\n{table}\n\n"
+                   f"Details and the exact switches: [bench/results/latest.md]"
+                   f"(bench/results/latest.md).")
+        with open(args.readme + ".tmp", "w") as f:
+            f.write(report.readme_with_section(readme, section))
+        os.replace(args.readme + ".tmp", args.readme)
+    print(f"\n{summary}\n\n{table}\n\nwritten to {args.out}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"),
+                        help="build tree of the client, configured with the bench site's address")
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--cycles", type=int, default=50)
+    parser.add_argument("--out", default=os.path.join(HERE, "results", "latest.md"))
+    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),
+                        help="README whose Benchmarks section shows the table ('' for none)")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    if args.rounds < 1 or args.cycles < 0:
+        parser.error("--rounds must be at least 1 and --cycles at least 0")
+
+    executable = os.path.join(args.build, "orvenhal")
+    if not os.access(executable, os.X_OK):
+        sys.exit(f"bench: no client at {executable}; build it first (make bench does)")
+    from contenders import CHROMIUM
+    if not os.access(CHROMIUM, os.X_OK):
+        sys.exit(f"bench: no {CHROMIUM}; install it with scripts/install-deps --bench")
+    operator = cmake_setting(args.build, "ORVENHAL_OPERATOR_URL")
+    host, _, port = operator.removeprefix("http://").partition(":")
+    if not operator.startswith("http://") or host != "127.0.0.1" or not port.isdigit():
+        sys.exit(f"bench: the client in {args.build} opens {operator}; build it with "
+                 "-DORVENHAL_OPERATOR_URL=http://127.0.0.1:PORT so that it opens the bench site")
+
+    os.environ["ORVENHAL_BUILD_DIR"] = args.build
+    sys.path.insert(0, HERE)
+    from harness import Display
+    from bench_site import BenchSite
+
+    workdir = tempfile.mkdtemp(prefix="orvenhal-bench-")
+    started = datetime.datetime.now(datetime.timezone.utc)
+    try:
+        with Display(tray=True, workdir=workdir) as display, BenchSite(int(port)) as site:
+            bench = Bench(args, display, site, workdir)
+            try:
+                bench.run()
+            except BaseException:
+                log(f"failed; logs and profiles kept in {workdir}; last reports: {site.dump()}")
+                workdir = None
+                raise
+    finally:
+        if workdir:
+            shutil.rmtree(workdir, ignore_errors=True)
+    write_results(args, bench, started, datetime.datetime.now(datetime.timezone.utc))
+
+
+if __name__ == "__main__":
+    main()
