@@ -10,6 +10,7 @@ be taken by such a leftover.
 import http.server
 import json
 import os
+import sys
 import threading
 import time
 import urllib.parse
@@ -30,6 +31,7 @@ class BenchSite:
         self.requests = []  # (arrival time, path with query)
         self._commands = {}  # page id -> command lines waiting for it
         self._changed = threading.Condition()
+        self._closing = False
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -44,8 +46,15 @@ class BenchSite:
                 except (BrokenPipeError, ConnectionResetError):
                     pass  # the page went away while its answer was on the way
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
-        self.server.daemon_threads = True
+        class Server(http.server.ThreadingHTTPServer):
+            daemon_threads = True
+
+            def handle_error(self, request, client_address):
+                # A browser drops its connections when a page goes or the program ends.
+                if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+                    super().handle_error(request, client_address)
+
+        self.server = Server(("127.0.0.1", port), Handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
 
     @property
@@ -102,7 +111,7 @@ class BenchSite:
     def _take_commands(self, page_id):
         deadline = time.monotonic() + POLL_HOLD_SECONDS
         with self._changed:
-            while not self._commands.get(page_id) and not getattr(self, "_closing", False):
+            while not self._commands.get(page_id) and not self._closing:
                 left = deadline - time.monotonic()
                 if left <= 0:
                     return []

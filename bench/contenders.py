@@ -68,21 +68,18 @@ class Client(Contender):
     name = "client"
     label = "Orvenhal client"
 
-    def __init__(self, display, workdir, executable):
+    def __init__(self, display, workdir, executable, extra_env=None):
         super().__init__(display, workdir)
         self.executable = executable
-        self.launcher = None
+        self.extra_env = dict(extra_env or {})
 
     def start(self, profile, log_name):
         env = self.env(profile)
         if is_root():
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-        self.launcher = None
+        env.update(self.extra_env)
         self.proc = Process([self.executable], env, self.workdir, log_name)
         return self.proc
-
-    def command_line(self):
-        return [self.executable]
 
     def game_window(self):
         # While the game runs, the launcher is hidden and the game window is the one visible
@@ -116,9 +113,6 @@ class Chromium(Contender):
         self.proc = Process([CHROMIUM] + chromium_flags(self.profile, self.login_url),
                             self.env(profile), self.workdir, log_name)
         return self.proc
-
-    def command_line(self):
-        return [CHROMIUM] + chromium_flags("<fresh folder>", self.login_url)
 
     def app_window(self):
         # The app window carries the page's title; Chromium may keep hidden helper windows.

@@ -18,6 +18,7 @@ import datetime
 import json
 import os
 import platform
+import re
 import shutil
 import signal
 import subprocess
@@ -57,8 +58,8 @@ class Bench:
         self.display = display
         self.site = site
         self.workdir = workdir
-        self.client = contenders.Client(display, workdir,
-                                        os.path.join(args.build, "orvenhal"))
+        self.client = contenders.Client(display, workdir, os.path.join(args.build, "orvenhal"),
+                                        args.client_env)
         self.chromium = contenders.Chromium(display, workdir, site.url + "/micro")
         self.samples = {"client": {}, "chromium": {}}
         self.facts = {"client": {}, "chromium": {}}
@@ -120,20 +121,37 @@ class Bench:
             lambda r: r.get("id") == game["id"] and r.get("event") == "frames", mark,
             "the game page's frame count", timeout=10)
 
-    def note_processes(self, contender):
+    def note_processes(self, contender, pids):
+        """Keeps, from the first counted run, what each process of the tree is and holds."""
         from procs import command_line
         facts = self.facts[contender.name]
-        if "command_line" in facts:
+        if "processes" in facts:
             return
-        lines = [command_line(pid) for pid in self.tree(contender.pid)]
-        facts["command_line"] = lines[0] if lines else []
-        facts["processes"] = len(lines)
-        gpu = [a for line in lines if "--type=gpu-process" in line for a in line
-               if "gl" in a or "angle" in a or "gpu" in a and "type" not in a]
-        facts["gpu_process_switches"] = sorted(set(gpu))
-        facts["process_types"] = sorted(
-            next((a.split("=", 1)[1] for a in line if a.startswith("--type=")), "main")
-            for line in lines)
+        lines = {pid: " ".join(command_line(pid)) for pid in pids}
+        parents = {pid: self.parent(pid) for pid in pids}
+
+        def kind(pid):
+            found = re.search(r"--type=(\S+)", lines[pid])
+            if found is None:
+                return "browser"
+            if found.group(1) == "zygote" and "--type=zygote" in lines.get(parents[pid], ""):
+                return "renderer (forked by the zygote)"
+            sub = re.search(r"--utility-sub-type=(\S+)", lines[pid])
+            return found.group(1) + (f" {sub.group(1)}" if sub else "")
+        facts["processes"] = [f"{kind(pid)}: {self.pss_bytes([pid]) / 2**20:.1f} MB"
+                              for pid in pids]
+        facts["command_line"] = lines[pids[0]]
+        facts["gpu_process"] = next((" ".join(a for a in line.split() if "gl" in a or "gpu" in a)
+                                     for line in lines.values() if "--type=gpu-process" in line),
+                                    "none: the GPU thread runs inside the browser process")
+
+    @staticmethod
+    def parent(pid):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            return 0
 
     def full_run(self, contender, profile, counted):
         name = f"{contender.name}-{self.runs}"
@@ -143,7 +161,8 @@ class Bench:
             time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
             pids = self.tree(contender.pid)
             pss = self.pss_bytes(pids)
-            self.note_processes(contender)
+            if counted:
+                self.note_processes(contender, pids)
 
             cpu0, f0 = self.cpu_seconds(self.tree(contender.pid)), self.frames(game)
             t0 = time.monotonic()
@@ -271,28 +290,33 @@ def write_results(args, bench, started, finished):
     day = started.strftime("%Y-%m-%d")
     client_ua = bench.facts["client"].get("user_agent", "?")
     chromium_ua = bench.facts["chromium"].get("user_agent", "?")
-    chromium_line = " ".join(bench.facts["chromium"].get("command_line", []))
+    client, chromium = bench.facts["client"], bench.facts["chromium"]
     summary = (f"Run of {day} on a machine with {info['cores']} cores ({info['cpu']}), "
                f"{args.rounds} rounds after a warm-up, {args.cycles} enter-and-leave cycles; "
                f"medians.")
+    client_env = " ".join(f"{k}={v}" for k, v in sorted(args.client_env.items()))
     detail = "\n".join([
         f"- date: {started.strftime('%Y-%m-%d %H:%M')} UTC, {(finished - started).seconds // 60}"
         f" min; cores: {info['cores']}; CPU: {info['cpu']}; kernel {info['kernel']}",
-        f"- client: Qt WebEngine {info['qt_webengine']} (user agent: `{client_ua}`), "
-        f"game viewport {bench.facts['client'].get('game_viewport', '?')}, "
-        f"processes: {', '.join(bench.facts['client'].get('process_types', []))}",
-        f"- Chromium: Debian's chromium {info['chromium']} (user agent: `{chromium_ua}`), "
-        f"game viewport {bench.facts['chromium'].get('game_viewport', '?')}, "
-        f"processes: {', '.join(bench.facts['chromium'].get('process_types', []))}",
+        f"- client: Qt WebEngine {info['qt_webengine']} (`{client.get('user_agent', '?')}`), "
+        f"login viewport {client.get('login_viewport', '?')}, game viewport "
+        f"{client.get('game_viewport', '?')}"
+        + (f"; run with `{client_env}` in its environment" if client_env else ""),
+        f"- Chromium: Debian's chromium {info['chromium']} (`{chromium.get('user_agent', '?')}`),"
+        f" viewport {chromium.get('game_viewport', '?')}",
         f"- Chromium's switches: `{' '.join(chromium_flags('DIR', '<site>/micro'))}` "
-        "(DIR a fresh folder per cold run); the full command line after Debian's launcher "
-        f"script: `{chromium_line}`",
-        "- both on Xvfb 1920x1080x24 with openbox and a tray, no GPU (software GL); GPU process "
-        f"switches: client `{' '.join(bench.facts['client'].get('gpu_process_switches', []))}`, "
-        f"Chromium `{' '.join(bench.facts['chromium'].get('gpu_process_switches', []))}`",
+        "(DIR a fresh folder per cold run); its command line after Debian's launcher script: "
+        f"`{chromium.get('command_line', '?')}`",
+        "- both on Xvfb 1920x1080x24 with openbox and a tray, no GPU (software GL); the GPU "
+        f"process: client {client.get('gpu_process', '?')}; Chromium "
+        f"`{chromium.get('gpu_process', '?')}`",
+        f"- the client's processes, game idle: {'; '.join(client.get('processes', []))}",
+        f"- Chromium's processes, game idle: {'; '.join(chromium.get('processes', []))}",
         "- hidden: client by its boss-key button, Chromium minimised (xdotool windowminimize); "
-        f"page told it is hidden: client {bench.facts['client'].get('page_told_hidden')}, "
-        f"Chromium {bench.facts['chromium'].get('page_told_hidden')}",
+        f"page told it is hidden: client {client.get('page_told_hidden')}, "
+        f"Chromium {chromium.get('page_told_hidden')}",
+        f"- PSS (MB) after each cycle: client {client.get('cycle_pss_series_mb')}; Chromium "
+        f"{chromium.get('cycle_pss_series_mb')}",
     ])
     markdown = (f"# Benchmarks: the Orvenhal client against Chromium's app mode\n\n"
                 f"{summary}\n\n{table}\n\n{detail}\n\n"
@@ -326,12 +350,18 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--cycles", type=int, default=50)
     parser.add_argument("--out", default=os.path.join(HERE, "results", "latest.md"))
+    parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the client (to try engine settings; "
+                             "the results name it)")
     parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),
                         help="README whose Benchmarks section shows the table ('' for none)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     if args.rounds < 1 or args.cycles < 0:
         parser.error("--rounds must be at least 1 and --cycles at least 0")
+    if any("=" not in item or item.startswith("=") for item in args.client_env):
+        parser.error("--client-env takes NAME=VALUE")
+    args.client_env = dict(item.split("=", 1) for item in args.client_env)
 
     executable = os.path.join(args.build, "orvenhal")
     if not os.access(executable, os.X_OK):

@@ -70,10 +70,9 @@ def main():
             time.sleep(1.0)  # a screenshot for people: let the page finish painting
             shot("launcher")
 
-            # Log in: the demo page's form takes Enter.
+            # Log in: the demo page's "进入游戏 / Enter game" button.
             lx, ly, _, _ = display.geometry(login)
-            display.click(lx + 450, ly + 600)
-            display.key("Return")
+            display.click(lx + 671, ly + 502)
             wait_for(lambda: page_at("client=2"), "the game page", timeout=60)
             game = display.window("Orvenhal", pid=client.pid, timeout=60)
             time.sleep(1.5)

@@ -13,15 +13,13 @@ namespace cef_test {
 
 namespace {
 
-constexpr const wchar_t* kParentClass = L"OrvenhalCefTestParent";
-
 void RegisterParentClass() {
   static bool registered = false;
   if (registered) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = kParentClass;
+  wc.lpszClassName = ParentWindow::kClassName;
   registered = RegisterClassExW(&wc) != 0;
 }
 
@@ -76,9 +74,11 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
   return true;
 }
 
+const wchar_t* const ParentWindow::kClassName = L"OrvenhalCefTestParent";
+
 ParentWindow::ParentWindow(int width, int height) {
   RegisterParentClass();
-  hwnd_ = CreateWindowExW(0, kParentClass, L"cef test parent",
+  hwnd_ = CreateWindowExW(0, kClassName, L"cef test parent",
                           WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40, width, height,
                           nullptr, nullptr, nullptr, nullptr);
 }

@@ -37,6 +37,9 @@ bool WaitFor(const std::function<bool()>& condition,
 // the object goes unless the test destroyed it first.
 class ParentWindow {
  public:
+  // The window class of these windows, registered on first use.
+  static const wchar_t* const kClassName;
+
   ParentWindow(int width = 800, int height = 600);
   ~ParentWindow();
   ParentWindow(const ParentWindow&) = delete;

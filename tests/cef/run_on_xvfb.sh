@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display from :130-:139 with private XDG and temporary folders,
-# and removes them all afterwards, whatever the command's outcome.
+# Runs a command on a private Xvfb display from :130-:139, managed by openbox as a desktop is,
+# with private XDG and temporary folders, and removes them all afterwards, whatever the command's
+# outcome.
 # Usage: run_on_xvfb.sh <command> [args...]
 set -euo pipefail
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvenhal-cef-test.XXXXXX")
 xvfb_pid=""
+wm_pid=""
 cleanup() {
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -44,6 +50,21 @@ fi
 
 mkdir -m 700 "$work/runtime" "$work/config" "$work/data" "$work/cache" "$work/tmp"
 export DISPLAY="$display"
+
+# Browser windows behave differently under a window manager (mapping, stacking of owned
+# windows), so the tests meet one, like the program does on a desktop.
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm_pid" 2>/dev/null || break
+  sleep 0.05
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "run_on_xvfb: openbox did not start" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
 # Temporary folders of the test (its browser profiles) go below ours, so they go with it even
 # when the test crashes.
 export TMPDIR="$work/tmp"

@@ -205,6 +205,11 @@ bool SkinParser::ReadWindow(const pugi::xml_node& window) {
             window, attr.name(),
             L"Window: " + kit::BadValue(name.c_str(), value.c_str(), L"#RRGGBB or #AARRGGBB"));
       m_manager->SetBkColor(color);
+    } else if (name == L"exactplacement") {
+      if (value != L"true" && value != L"false")
+        return FailAttr(window, attr.name(),
+                        L"Window: " + kit::BadValue(name.c_str(), value.c_str(), L"true or false"));
+      m_manager->SetExactPlacement(value == L"true");
     } else {
       return FailAttr(window, attr.name(), L"Window: " + kit::UnknownAttribute(name.c_str()));
     }

@@ -1,5 +1,7 @@
 #include "kit/window_impl_base.h"
 
+#include <win32_qt.h>
+
 #include <QString>
 
 #include <cstdio>
@@ -120,6 +122,7 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   if (size.cx > 0 && size.cy > 0)
     SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (m_PaintManager.GetExactPlacement()) win32::SetExactPlacement(m_hWnd, true);
   UpdateCaptionButtons();
   InitWindow();
   return 0;

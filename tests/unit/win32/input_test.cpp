@@ -309,12 +309,17 @@ TEST(Input, FocusAndActivation) {
   EXPECT_EQ(LOWORD(window.ReceivedOf(WM_ACTIVATE).at(0).wParam), WA_ACTIVE);
   EXPECT_EQ(LOWORD(window.ReceivedOf(WM_ACTIVATE).at(1).wParam), WA_INACTIVE);
 
-  // SetFocus on a child window takes the keyboard there.
+  // SetFocus on a child window takes the keyboard there, activating its window first.
   TestWindow child({.style = WS_CHILD | WS_VISIBLE, .parent = window.hwnd()});
   SetFocus(child.hwnd());
-  EXPECT_TRUE(win32::WidgetFromHwnd(child.hwnd())->hasFocus() ||
-              QApplication::focusWidget() == nullptr)
-      << "offscreen gives the focus only to an active window";
+  EXPECT_EQ(win32::WidgetFromHwnd(window.hwnd())->focusWidget(),
+            win32::WidgetFromHwnd(child.hwnd()));
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == child.hwnd(); }));
+  EXPECT_EQ(GetActiveWindow(), window.hwnd());
+  EXPECT_GE(child.Count(WM_SETFOCUS), 1u);
+  EXPECT_EQ(SetFocus(window.hwnd()), child.hwnd()) << "SetFocus answers the previous focus";
+  EXPECT_EQ(GetFocus(), window.hwnd());
+  EXPECT_GE(child.Count(WM_KILLFOCUS), 1u);
 }
 
 TEST(Input, PaintingGoesThroughBeginPaintAndThePainter) {

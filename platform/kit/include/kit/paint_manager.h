@@ -71,6 +71,10 @@ class CPaintManagerUI {
   void SetSizeBox(int n);
   SIZE GetMinInfo() const;
   void SetMinInfo(int cx, int cy);
+  // A window whose exact place on the screen is its job (a bar that hides at the screen's
+  // edge): the window manager must not adjust where it is put.
+  bool GetExactPlacement() const { return m_bExactPlacement; }
+  void SetExactPlacement(bool exact) { m_bExactPlacement = exact; }
   DWORD GetBkColor() const;
   void SetBkColor(DWORD dwColor);
 
@@ -134,6 +138,7 @@ class CPaintManagerUI {
   POINT m_ptLastMouse = {0, 0};
   SIZE m_szInit = {0, 0};
   SIZE m_szMin = {0, 0};
+  bool m_bExactPlacement = false;
   int m_nCaption = 0;
   int m_nSizeBox = 0;
   DWORD m_dwBkColor = 0;

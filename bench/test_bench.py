@@ -1,0 +1,96 @@
+"""The benchmark's own arithmetic: reading /proc records, the table's medians, ratios and target
+checks, and the README section it rewrites. Run with `python3 -m unittest bench/test_bench.py`."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import procs  # noqa: E402
+import report  # noqa: E402
+
+ROLLUP = """55d0c0a3e000-7ffd3a5f2000 ---p 00000000 00:00 0                  [rollup]
+Rss:              204800 kB
+Pss:              150123 kB
+Pss_Anon:          90000 kB
+Shared_Clean:      40000 kB
+"""
+
+
+class ProcRecords(unittest.TestCase):
+    def test_pss_is_read_from_its_own_line(self):
+        self.assertEqual(procs.parse_pss_kb(ROLLUP), 150123)
+        with self.assertRaises(ValueError):
+            procs.parse_pss_kb("Rss: 10 kB\n")
+
+    def test_cpu_ticks_count_fields_after_the_command_name(self):
+        # A command name may hold spaces and parentheses; utime 1500, stime 250.
+        stat = ("4242 (Web Content (x) 2) S 1 4242 4242 0 -1 4194560 100 0 0 0 1500 250 0 0 20 0 "
+                "30 0 12345 0 0")
+        self.assertEqual(procs.parse_cpu_ticks(stat), 1750)
+
+    def test_cpu_between_readings_counts_the_newly_born_whole(self):
+        before = {1: 10.0, 2: 4.0, 3: 1.0}
+        after = {1: 12.5, 2: 4.0, 4: 0.75}  # 3 ended, 4 was born
+        self.assertAlmostEqual(procs.cpu_used_between(before, after), 3.25)
+
+    def test_the_tree_of_this_process_holds_a_child_it_starts(self):
+        import subprocess
+        child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(30)"])
+        try:
+            self.assertIn(child.pid, procs.tree(os.getpid()))
+            self.assertGreater(procs.pss_bytes([child.pid]), 0)
+        finally:
+            child.kill()
+            child.wait()
+
+
+class Table(unittest.TestCase):
+    def row(self, table_rows, key):
+        return next(r for r in table_rows if r["key"] == key)
+
+    def test_ratios_and_targets(self):
+        samples = {
+            "client": {"cold_start": [0.5, 0.7, 0.6], "fps": [57.0, 58.0, 59.0],
+                       "hidden_share": [0.2], "cycle_growth": [3 * report.MB],
+                       "pss": [300 * report.MB]},
+            "chromium": {"cold_start": [0.8, 0.9, 1.0], "fps": [60.0, 60.0, 60.0],
+                         "hidden_share": [0.01], "cycle_growth": [1 * report.MB],
+                         "pss": [200 * report.MB]},
+        }
+        table_rows = report.rows(samples)
+        cases = [  # key, client shown, Chromium shown, ratio, met
+            ("cold_start", "600", "900", "0.67", "yes"),
+            ("fps", "58.0", "60.0", "0.97", "yes"),
+            ("hidden_share", "0.20", "0.010", "20.00", "**no**"),
+            ("cycle_growth", "3.00", "1.00", "3.00", "yes"),
+            ("pss", "300", "200", "1.50", "**no**"),
+            ("switch", "—", "—", "—", "—"),
+        ]
+        for key, client, chromium, ratio, met in cases:
+            with self.subTest(key=key):
+                r = self.row(table_rows, key)
+                self.assertEqual((r["client"], r["chromium"], r["ratio"], r["met"]),
+                                 (client, chromium, ratio, met))
+
+    def test_the_table_has_a_line_per_figure(self):
+        text = report.table(report.rows({}))
+        self.assertEqual(len(text.splitlines()), 2 + len(report.FIGURES))
+
+
+class Readme(unittest.TestCase):
+    def test_the_section_is_appended_once_and_then_replaced(self):
+        first = report.readme_with_section("# Title\n\nText.", "table one")
+        self.assertTrue(first.startswith("# Title\n\nText.\n"))
+        self.assertIn("## Benchmarks", first)
+        self.assertIn("table one", first)
+        second = report.readme_with_section(first + "\n## After\n", "table two")
+        self.assertNotIn("table one", second)
+        self.assertIn("table two", second)
+        self.assertEqual(second.count("## Benchmarks"), 1)
+        self.assertTrue(second.endswith("## After\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
