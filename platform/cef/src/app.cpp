@@ -24,7 +24,6 @@ using cefqt::Context;
 
 constexpr const char* kChromiumFlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr const char* kDisableSandboxVariable = "QTWEBENGINE_DISABLE_SANDBOX";
-constexpr const char* kWidgetsRhiVariable = "QT_WIDGETS_RHI";
 
 void Report(const std::string& text) { std::fprintf(stderr, "cef: %s\n", text.c_str()); }
 
@@ -121,16 +120,6 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   // Chromium refuses to start its sandbox as root; users are not root and keep it.
   if (geteuid() == 0 && !qEnvironmentVariableIsSet(kDisableSandboxVariable)) {
     qputenv(kDisableSandboxVariable, "1");
-  }
-  // A browser view draws through OpenGL. A window that began with plain raster drawing must
-  // switch when a view is added to it, and a window that is being mapped at that moment (shown
-  // just before, as a launcher shows the window it has just put a browser in) was seen to end
-  // up never showing the page under a window manager. Windows made from now on draw through
-  // OpenGL from the start; Qt reads this when it makes a window's backing store.
-  if (!qEnvironmentVariableIsSet(kWidgetsRhiVariable)) qputenv(kWidgetsRhiVariable, "1");
-  if (!QApplication::topLevelWidgets().isEmpty()) {
-    Report("windows made before CefInitialize draw without OpenGL; a browser put into one of "
-           "them while it is being shown may stay blank");
   }
   line->Freeze();
   context.SetGlobalCommandLine(line);

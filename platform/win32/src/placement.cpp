@@ -38,6 +38,17 @@ void RaiseWindow(QWidget* widget) {
   if (stacking || !widget->isWindow()) widget->raise();
 }
 
+void RaiseOwnedWindows(const RecordPtr& record) {
+  // Owned windows stay above their owner, whatever the window manager made of the order in
+  // which they were mapped.
+  for (const RecordPtr& owned : OwnedBy(record->hwnd)) {
+    if (owned->widget && !owned->widget->isHidden() && !owned->widget->isMinimized()) {
+      RaiseWindow(owned->widget);
+      RaiseOwnedWindows(owned);
+    }
+  }
+}
+
 void ActivateWindow(const RecordPtr& record) {
   QWidget* widget = record->widget;
   if (widget == nullptr) return;
@@ -197,6 +208,7 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
     RaiseWindow(widget);
     ActivateWindow(record);
   }
+  if (!(target & Qt::WindowMinimized)) RaiseOwnedWindows(record);
   NotifyGeometry(record);
   return wasVisible;
 }

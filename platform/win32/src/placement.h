@@ -25,6 +25,8 @@ QRect WorkArea();
 // Brings a window to the top of its siblings (of the other windows, for a top-level one).
 // Platforms without stacking (offscreen) are spared the request.
 void RaiseWindow(QWidget* widget);
+// Raises the visible windows that `record` owns (and theirs) above it.
+void RaiseOwnedWindows(const RecordPtr& record);
 
 // Activates a top-level window; one that bypasses the window manager takes the keyboard itself.
 void ActivateWindow(const RecordPtr& record);

@@ -117,6 +117,9 @@ bool WindowWidget::event(QEvent* event) {
         WPARAM state = event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE;
         if (isMinimized()) state |= 0x10000;  // HIWORD: the window is minimised
         CallProc(record, WM_ACTIVATE, state, 0);
+        if (event->type() == QEvent::WindowActivate && FindRecord(hwnd_)) {
+          RaiseOwnedWindows(record);
+        }
         // An activated window without a focused child takes the keyboard itself, as
         // DefWindowProc does on Windows; Qt would leave a window with no children unfocused.
         if (event->type() == QEvent::WindowActivate && FindRecord(hwnd_) &&
