@@ -90,6 +90,7 @@ def main():
             click(game, "FormGame.xml", "bosskeybtn")
             wait_for(lambda: not display.is_viewable(game), "the boss key")
             wait_for(lambda: tray_icons(display), "the tray icon")
+            time.sleep(1.0)
             shot("boss-key-tray")
             x, y, w, h = tray_icons(display)[0]
             display.click(x + w // 2, y + h // 2)

@@ -418,6 +418,13 @@ bool CPaintManagerUI::OnButtonUp(POINT pt) {
   button->SetPushed(false);
   const bool click = FindButton(pt) == button && button->IsEnabled() && button->IsVisible();
   OnMouseMove(pt);
+  if (click) {
+    // A clicked button has done what its tip announced, and what it did (full screen, a
+    // hidden window) may cover it: no tip again until the mouse goes to another control.
+    CControlUI* clicked = m_pToolTip;
+    HideToolTip();
+    m_pToolTip = clicked;
+  }
   if (!click) return true;
   const HWND hwnd = m_hWndPaint;
   SendNotify(button, DUI_MSGTYPE_CLICK);
