@@ -103,8 +103,9 @@ class Display:
                 _kill_group(xvfb)
         else:
             raise RuntimeError("could not start Xvfb")
-        self.procs.append(_spawn(["openbox", "--sm-disable"], env=self.env(), log=self.log))
-        wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage")
+        # The tray first: openbox then manages it like any window already there, and its
+        # strut reserves the panel's strip. Started the other way round, openbox was seen to
+        # miss the tray now and then.
         if self.tray:
             edge = {"top": "top", "left": "left"}.get(self.panel, "bottom")
             args = ["trayer", "--edge", edge, "--align", "right", "--widthtype", "pixel",
@@ -116,6 +117,8 @@ class Display:
             self.procs.append(_spawn(args, env=self.env(), log=self.log))
             wait_for(lambda: self._root_property("_NET_SYSTEM_TRAY_S0", selection=True),
                      "the tray to take its selection")
+        self.procs.append(_spawn(["openbox", "--sm-disable"], env=self.env(), log=self.log))
+        wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage")
         if self.panel:
             wait_for(lambda: self.work_area() != (0, 0, SCREEN_W, SCREEN_H),
                      "the panel to reserve its strip")
@@ -311,7 +314,8 @@ class Process:
 
     def output(self):
         self.log.flush()
-        return open(self.log_path, "rb").read().decode("utf-8", "replace")
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         try:

@@ -91,6 +91,10 @@ void CWindowWnd::Close(UINT nRet) {
 void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
   if (!m_hWnd || !IsWindow(m_hWnd)) return;
   ::ShowWindow(m_hWnd, bShow ? (bTakeFocus ? SW_SHOW : SW_SHOWNOACTIVATE) : SW_HIDE);
+  // SW_SHOW leaves a window that was already visible as it was; taking the focus is asked for
+  // all the same (a bar shown again must get the keys). SW_SHOWNORMAL would also do it, at the
+  // price of un-maximising a maximised window.
+  if (bShow && bTakeFocus && !IsIconic(m_hWnd)) SetForegroundWindow(m_hWnd);
 }
 
 void CWindowWnd::CenterWindow() {
