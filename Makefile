@@ -2,7 +2,6 @@
 # (scripts/install-deps), builds, and does its job.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
@@ -31,7 +30,7 @@ run: build
 	@scripts/run $(BUILD)
 
 sanitize: deps
-	@scripts/sanitize $(ASAN_BUILD) $(TSAN_BUILD) $(JOBS)
+	@scripts/sanitize $(FUZZ_BUILD) $(TSAN_BUILD) $(JOBS)
 
 $(FUZZ_BUILD)/build.ninja:
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_CONFIG) -DORVENHAL_FUZZ=ON \
@@ -53,4 +52,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

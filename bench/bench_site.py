@@ -143,6 +143,11 @@ class BenchSite:
                     raise TimeoutError(f"timed out after {timeout:.0f} s waiting for {what}")
                 self._changed.wait(min(left, 0.5))
 
+    def requests_since(self, since):
+        """(arrival time, path) of the requests that arrived at or after time.time() `since`."""
+        with self._changed:
+            return [(t, p) for t, p in self.requests if t >= since]
+
     def reports_since(self, after):
         with self._changed:
             return list(self.reports[after:])

@@ -107,12 +107,27 @@ class Bench:
         """Has the login page navigate to a game address; returns the game page's paint
         report, and the seconds from the navigation's start to it."""
         mark = self.site.mark()
+        mark_time = time.time()
         self.site.send(login["id"], f"go:/game?client=2&server=1&run={tag}")
         game = self.site.wait_report(
             lambda r: (r.get("page") == "game" and r.get("event") == "paint"
                        and int(r.get("w", 0)) >= GAME_MIN_WIDTH), mark,
             f"{contender.label}'s game page to paint", timeout=60)
-        return game, (float(game["at"]) - float(game["navstart"])) / 1000
+        navstart = float(game["navstart"]) / 1000
+        # Where the time went: the last request for this game page is the game view's own.
+        asked = [t for t, path in self.site.requests_since(mark_time)
+                 if path.startswith("/game?") and f"run={tag}&" in path + "&"]
+        self.diagnostics = {"game_requested": asked[-1] - navstart if asked else None}
+        return game, float(game["at"]) / 1000 - navstart
+
+    def probe(self, contender, game):
+        """What the engine offers the page (WebGL), once per program: facts, not figures."""
+        mark = self.site.mark()
+        self.site.send(game["id"], "probe")
+        found = self.site.wait_report(
+            lambda r: r.get("id") == game["id"] and r.get("event") == "probe", mark,
+            "the game page's probe", timeout=10)
+        self.facts[contender.name]["webgl"] = found.get("webgl")
 
     def frames(self, game):
         mark = self.site.mark()
@@ -158,6 +173,9 @@ class Bench:
         try:
             cold, login = self.start(contender, profile, name)
             game, switch = self.enter_game(contender, login, name)
+            requested = self.diagnostics["game_requested"]
+            if not counted:
+                self.probe(contender, game)
             time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
             pids = self.tree(contender.pid)
             pss = self.pss_bytes(pids)
@@ -194,12 +212,14 @@ class Bench:
         facts["login_viewport"] = f"{login['w']}x{login['h']}"
         facts["game_viewport"] = f"{game['w']}x{game['h']}"
         facts.setdefault("page_told_hidden", []).append(told_hidden)
-        log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms  "
+        log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms "
+            f"(request at {(requested or 0) * 1000:4.0f})  "
             f"PSS {pss / 2**20:6.1f} MB  {fps:5.1f} fps  CPU visible {visible:5.2f} s  "
             f"hidden {hidden:5.2f} s{'' if told_hidden else ' (page never told hidden)'}"
             f"{'' if counted else '  (warm-up)'}")
         if counted:
             for key, value in (("cold_start", cold), ("switch", switch), ("pss", pss),
+                               ("switch_to_request", requested),
                                ("fps", fps), ("cpu_visible", visible), ("cpu_hidden", hidden),
                                ("hidden_share", hidden / visible if visible > 0 else None)):
                 self.record(contender, key, value)
@@ -312,6 +332,8 @@ def write_results(args, bench, started, finished):
         f"`{chromium.get('gpu_process', '?')}`",
         f"- the client's processes, game idle: {'; '.join(client.get('processes', []))}",
         f"- Chromium's processes, game idle: {'; '.join(chromium.get('processes', []))}",
+        f"- WebGL offered to the page: client {client.get('webgl', '?')}, Chromium "
+        f"{chromium.get('webgl', '?')}",
         "- hidden: client by its boss-key button, Chromium minimised (xdotool windowminimize); "
         f"page told it is hidden: client {client.get('page_told_hidden')}, "
         f"Chromium {chromium.get('page_told_hidden')}",

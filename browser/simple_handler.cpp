@@ -85,6 +85,18 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
   frame->LoadString(CefString(page), failedUrl);
 }
 
+bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
+                                  CefEventHandle, bool*) {
+  if (event.type != KEYEVENT_RAWKEYDOWN || event.windows_key_code != VK_F5 || event.modifiers != 0)
+    return false;
+  // The address, not a reload: an error page or a stopped page stands in for the page at that
+  // address, and reloading them would only show them again.
+  CefRefPtr<CefFrame> frame = browser->GetMainFrame();
+  if (frame == nullptr) return false;
+  frame->LoadURL(frame->GetURL());
+  return true;
+}
+
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
   // The title goes to the browser's own window, not to the caption of the window hosting it.
   const HWND view = browser->GetHost()->GetWindowHandle();

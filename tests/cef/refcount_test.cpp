@@ -55,7 +55,8 @@ TEST(RefCount, AssigningTheSameObjectKeepsIt) {
   int deleted = 0;
   CefRefPtr<Counted> p = new Counted(&deleted);
   p = p.get();
-  p = p;
+  CefRefPtr<Counted>& same = p;  // self-assignment through an alias, as real code meets it
+  p = same;
   EXPECT_EQ(deleted, 0);
   EXPECT_TRUE(p->HasOneRef());
 }

@@ -392,17 +392,17 @@ class Case(unittest.TestCase):
             p.stop()
 
     def start(self, args, name, extra_env=None):
-        env = self.display.env(extra_env)
+        env = self.display.env()
         env["PATH"] = self.recorder.path_entry() + os.pathsep + env.get("PATH", "")
         home = os.path.join(self.workdir, "home")
         os.makedirs(home, exist_ok=True)
-        env.setdefault("HOME", home)
         env["HOME"] = home
         env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
         env["XDG_RUNTIME_DIR"] = os.path.join(self.workdir, "runtime")
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         if is_root():
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        env.update(extra_env or {})
         proc = Process(args, env, self.workdir, name)
         self.processes.append(proc)
         return proc

@@ -180,6 +180,18 @@ CefRefPtr<CefLoadHandler> BrowserImpl::LoadHandler() {
 CefRefPtr<CefRequestHandler> BrowserImpl::RequestHandler() {
   return open_ && client_ ? client_->GetRequestHandler() : nullptr;
 }
+CefRefPtr<CefKeyboardHandler> BrowserImpl::KeyboardHandler() {
+  return open_ && client_ ? client_->GetKeyboardHandler() : nullptr;
+}
+
+bool BrowserImpl::KeyPressed(const CefKeyEvent& event) {
+  CefRefPtr<BrowserImpl> self(this);
+  CefRefPtr<CefKeyboardHandler> handler = KeyboardHandler();
+  if (!handler) return false;
+  Context::CallbackScope scope;
+  bool shortcut = false;
+  return handler->OnPreKeyEvent(this, event, nullptr, &shortcut);
+}
 
 void BrowserImpl::CloseNow() {
   CefRefPtr<BrowserImpl> self(this);

@@ -43,6 +43,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   CefRefPtr<CefLifeSpanHandler> LifeSpanHandler();
   CefRefPtr<CefLoadHandler> LoadHandler();
   CefRefPtr<CefRequestHandler> RequestHandler();
+  CefRefPtr<CefKeyboardHandler> KeyboardHandler();
+  // A key-down in the view, before the page gets it; true when the client kept it.
+  bool KeyPressed(const CefKeyEvent& event);
 
   // Destroys the window now (OnBeforeClose follows at once); no DoClose.
   void CloseNow();

@@ -2,6 +2,9 @@
 
 #include "browser.h"
 
+#include <QChildEvent>
+#include <QKeyEvent>
+
 namespace cefqt {
 
 BrowserView::BrowserView(BrowserImpl* browser, QWidget* parent)
@@ -12,6 +15,45 @@ BrowserView::BrowserView(BrowserImpl* browser, QWidget* parent)
 BrowserView::~BrowserView() {
   // Still a whole view here, with the page alive: the browser can detach and tell its client.
   if (browser_ != nullptr) browser_->ViewDestroyed();
+}
+
+namespace {
+
+// The Windows virtual-key code of a Qt key, for the keys a client may want to catch.
+int VirtualKeyOf(int key) {
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  switch (key) {
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Backspace: return 0x08;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void BrowserView::childEvent(QChildEvent* event) {
+  QWebEngineView::childEvent(event);
+  if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && browser_ != nullptr) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    CefKeyEvent cef;
+    cef.type = KEYEVENT_RAWKEYDOWN;
+    cef.windows_key_code = VirtualKeyOf(key->key());
+    cef.native_key_code = static_cast<int>(key->nativeScanCode());
+    if (key->modifiers() & Qt::ShiftModifier) cef.modifiers |= EVENTFLAG_SHIFT_DOWN;
+    if (key->modifiers() & Qt::ControlModifier) cef.modifiers |= EVENTFLAG_CONTROL_DOWN;
+    if (key->modifiers() & Qt::AltModifier) cef.modifiers |= EVENTFLAG_ALT_DOWN;
+    if (cef.windows_key_code != 0 && browser_->KeyPressed(cef)) return true;
+  }
+  return QWebEngineView::eventFilter(watched, event);
 }
 
 }  // namespace cefqt

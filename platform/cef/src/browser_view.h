@@ -18,6 +18,12 @@ class BrowserView : public QWebEngineView {
   // The browser is going away first (a creation that failed); the view then reports to nobody.
   void Forget() { browser_ = nullptr; }
 
+ protected:
+  // Key events go to the engine's own child widget (the focus proxy); the view watches them
+  // there, so that the client sees a key before the page does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
+
  private:
   BrowserImpl* browser_;
 };

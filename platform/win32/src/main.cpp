@@ -5,6 +5,9 @@
 #include <win32_qt.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QStringList>
 
 #include <string>
 
@@ -23,6 +26,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The window class the desktop groups the windows by, whatever the executable is called.
+    QCoreApplication::setApplicationName(QStringLiteral("orvenhal"));
+    // As on Windows, where a window without an icon of its own shows the executable's (its
+    // first icon resource), every window carries the program's icon.
+    const QStringList icons =
+        QDir(QStringLiteral(":/win32/icons")).entryList(QDir::Files, QDir::Name);
+    if (!icons.isEmpty()) {
+      QApplication::setWindowIcon(QIcon(QStringLiteral(":/win32/icons/") + icons.first()));
+    }
     exitCode = wWinMain(instance, nullptr, commandLine.data(), SW_SHOWNORMAL);
     // Windows that are still there, their timers, tray icons and hotkeys go while Qt is still
     // there to take them down.

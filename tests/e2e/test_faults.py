@@ -1,0 +1,145 @@
+"""What the network, the engine and the desktop do to a player's client: it survives, says
+what happened, and gets going again without a restart."""
+
+import json
+import os
+import signal
+import socket
+import threading
+import unittest
+import urllib.request
+
+from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, descendants, wait_for, _cmdline)
+from fixture_site import FixtureSite
+from test_browser_client import closed_port
+
+
+class SilentServer:
+    """Accepts connections on the operator's port and never answers."""
+
+    def __init__(self, port):
+        self.sock = socket.socket()
+        self.sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.sock.bind(("127.0.0.1", port))
+        self.sock.listen(16)
+        self.accepted = []
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            self.accepted.append(conn)
+
+    def close(self):
+        # shutdown() wakes the thread blocked in accept(); close() alone would not free the port.
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.sock.close()
+        self.thread.join(5)
+        for conn in self.accepted:
+            conn.close()
+
+
+class DebuggedClientCase(ClientCase):
+    def start_debugged(self):
+        self.debug_port = closed_port()
+        self.start_client(extra_env={
+            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debug_port}"})
+
+    def pages(self):
+        with urllib.request.urlopen(f"http://127.0.0.1:{self.debug_port}/json", timeout=5) as r:
+            return [p for p in json.load(r) if p.get("type") == "page"]
+
+
+class SiteDownAtStart(DebuggedClientCase):
+    def test_refused_then_back_after_f5(self):
+        self.start_debugged()
+        page = self.login_browser()
+        login = OPERATOR_URL + "/micro"
+        # Refused: the error page stands at the login address.
+        wait_for(lambda: self.display.pixel(*self.inside(page)) == (255, 255, 255),
+                 "the white error page")
+        self.assertEqual([p["url"] for p in self.pages()], [login])
+        self.screenshot("site-down")
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.display.click(*self.inside(page))
+            self.display.key("F5")
+            wait_for(lambda: site.report_values("loaded"), "the login page once the site is back")
+        self.assertTrue(self.client.running())
+
+    def test_a_server_that_never_answers_then_back_after_f5(self):
+        silent = SilentServer(OPERATOR_PORT)
+        try:
+            self.start_debugged()
+            page = self.login_browser()
+            wait_for(lambda: silent.accepted, "the client to connect")
+        finally:
+            silent.close()
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.display.click(*self.inside(page))
+            self.display.key("F5")
+            wait_for(lambda: site.report_values("loaded"), "the login page once the site answers")
+        self.assertTrue(self.client.running())
+
+    def inside(self, wid):
+        x, y, w, h = self.display.geometry(wid)
+        return x + w // 2, y + h - 40
+
+
+class RendererDies(DebuggedClientCase):
+    def test_the_game_window_says_the_game_stopped_and_the_launcher_still_works(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"}) as site:
+            self.start_debugged()
+            launcher = self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            url = OPERATOR_URL + "/game?client=2&crash=1"
+            site.send("/micro", "go:" + url)
+            wait_for(lambda: url in site.report_values("loaded"), "the game page")
+            game = self.display.window("Orvenhal", pid=self.client.pid)
+            # The login page and the game may share a renderer (one site, one process): both die.
+            for pid in wait_for(self.renderers, "the renderers"):
+                os.kill(pid, signal.SIGKILL)
+            wait_for(lambda: any("The game stopped" in p["title"] for p in self.pages()),
+                     "the page that says the game stopped")
+            self.screenshot("game-stopped")
+            self.assertTrue(self.display.is_viewable(game))
+            # The way back: its reload link goes to the game's address again.
+            site.reports.clear()
+            x, y, w, h = self.display.geometry(game)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: url in site.report_values("loaded"), "the game page again")
+            self.click_control(game, "FormGame.xml", "closebtn")
+            wait_for(lambda: self.display.is_viewable(launcher), "the launcher to come back")
+
+    def renderers(self):
+        # The engine forks its renderers from a zygote, and the fork keeps the zygote's command
+        # line: a renderer is a process whose parent is a zygote.
+        zygotes = {p for p in descendants(self.client.pid) if "--type=zygote" in _cmdline(p)}
+        return [p for z in zygotes for p in descendants(z)]
+
+
+class DataFolderCannotBeMade(ClientCase):
+    def test_the_client_says_nothing_will_be_kept_and_starts(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            blocker = os.path.join(self.workdir, "not-a-folder")
+            with open(blocker, "w") as f:
+                f.write("a file where the configuration folder should be\n")
+            self.start_client(extra_env={"XDG_CONFIG_HOME": blocker})
+            wait_for(lambda: "nothing" in self.client.output() and "kept" in self.client.output(),
+                     "the message that nothing will be kept")
+            box = wait_for(lambda: self.display.windows(name="^Orvenhal$", pid=self.client.pid),
+                           "the message box")[0]
+            self.display.key("Return", window=box)
+            self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+
+
+if __name__ == "__main__":
+    unittest.main()
