@@ -29,6 +29,25 @@ class FixtureSite:
             def log_message(self, *args):
                 pass
 
+            def handle_one_request(self):
+                # As the standard handler, with room for the long addresses that the hostile
+                # tests send (its own limit is 64 kB a request line; a browser's is 2 MB).
+                try:
+                    self.raw_requestline = self.rfile.readline(4 * 1024 * 1024)
+                    if not self.raw_requestline:
+                        self.close_connection = True
+                        return
+                    if not self.parse_request():
+                        return
+                    method = getattr(self, "do_" + self.command, None)
+                    if method is None:
+                        self.send_error(501)
+                        return
+                    method()
+                    self.wfile.flush()
+                except TimeoutError:
+                    self.close_connection = True
+
             def do_GET(self):
                 try:
                     site._handle(self)
