@@ -45,6 +45,11 @@ fuzz-smoke: fuzz-build
 fuzz: fuzz-build
 	@scripts/fuzz $(FUZZ_BUILD) 600 $(FUZZERS)
 
+# The long soak: 200 rounds of each kind, with the memory figures on standard error.
+soak: build
+	@cd tests/e2e && ORVENHAL_BUILD_DIR=$(abspath $(BUILD)) ORVENHAL_SOAK_ROUNDS=200 \
+	  /usr/bin/python3 -m unittest -v test_soak
+
 package: build
 	@cd $(BUILD) && cpack -G DEB
 

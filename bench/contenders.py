@@ -33,6 +33,7 @@ def chromium_flags(profile, url):
 class Contender:
     name = ""
     label = ""
+    engine_file = ""  # the file holding the browser engine's code, mapped by every process
 
     def __init__(self, display, workdir):
         self.display = display
@@ -67,6 +68,7 @@ class Contender:
 class Client(Contender):
     name = "client"
     label = "Orvenhal client"
+    engine_file = "libQt6WebEngineCore.so"
 
     def __init__(self, display, workdir, executable, extra_env=None):
         super().__init__(display, workdir)
@@ -102,6 +104,7 @@ class Client(Contender):
 class Chromium(Contender):
     name = "chromium"
     label = "Chromium --app"
+    engine_file = "/usr/lib/chromium/chromium"
 
     def __init__(self, display, workdir, login_url):
         super().__init__(display, workdir)

@@ -33,12 +33,21 @@ def tree(pid):
     return found
 
 
+def parse_rollup_kb(smaps_rollup_text):
+    """{field: kB} of a /proc/PID/smaps_rollup; needs its Pss line."""
+    fields = {}
+    for line in smaps_rollup_text.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[0].endswith(":") and parts[2] == "kB":
+            fields[parts[0][:-1]] = int(parts[1])
+    if "Pss" not in fields:
+        raise ValueError("no Pss line in smaps_rollup")
+    return fields
+
+
 def parse_pss_kb(smaps_rollup_text):
     """The Pss line of a /proc/PID/smaps_rollup, in kB."""
-    for line in smaps_rollup_text.splitlines():
-        if line.startswith("Pss:"):
-            return int(line.split()[1])
-    raise ValueError("no Pss line in smaps_rollup")
+    return parse_rollup_kb(smaps_rollup_text)["Pss"]
 
 
 def parse_cpu_ticks(stat_text):
@@ -49,16 +58,40 @@ def parse_cpu_ticks(stat_text):
     return int(fields[11]) + int(fields[12])
 
 
-def pss_bytes(pids):
-    """Summed PSS of the processes; one that has ended meanwhile counts nothing."""
-    total = 0
+def memory_bytes(pids):
+    """(PSS, USS) summed over the processes; one that has ended meanwhile counts nothing. PSS
+    depends on who else maps the same files (other programs on the machine that use the same
+    libraries take their share), USS (the pages no other process maps) does not."""
+    pss = uss = 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
-                total += parse_pss_kb(f.read())
+                fields = parse_rollup_kb(f.read())
         except (OSError, ValueError):
             continue
-    return total * 1024
+        pss += fields["Pss"]
+        uss += fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
+    return pss * 1024, uss * 1024
+
+
+def pss_bytes(pids):
+    return memory_bytes(pids)[0]
+
+
+def processes_mapping(fragment, exclude=()):
+    """PIDs, other than those in `exclude`, that have a file whose path holds `fragment` mapped."""
+    found = []
+    skip = set(exclude)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in skip:
+            continue
+        try:
+            with open(f"/proc/{entry}/maps") as f:
+                if fragment in f.read():
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
 
 
 def cpu_seconds(pids):

@@ -51,9 +51,11 @@ def cmake_setting(build, name):
 class Bench:
     def __init__(self, args, display, site, workdir):
         import contenders
-        from procs import cpu_seconds, cpu_used_between, pss_bytes, tree
+        from procs import (cpu_seconds, cpu_used_between, memory_bytes, processes_mapping,
+                           pss_bytes, tree)
         self.cpu_seconds, self.cpu_used_between = cpu_seconds, cpu_used_between
-        self.pss_bytes, self.tree = pss_bytes, tree
+        self.memory_bytes, self.pss_bytes, self.tree = memory_bytes, pss_bytes, tree
+        self.processes_mapping = processes_mapping
         self.args = args
         self.display = display
         self.site = site
@@ -178,7 +180,9 @@ class Bench:
                 self.probe(contender, game)
             time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
             pids = self.tree(contender.pid)
-            pss = self.pss_bytes(pids)
+            pss, uss = self.memory_bytes(pids)
+            # Other programs mapping the same engine files lower this tree's PSS; say how many.
+            sharers = len(self.processes_mapping(contender.engine_file, exclude=pids))
             if counted:
                 self.note_processes(contender, pids)
 
@@ -212,14 +216,15 @@ class Bench:
         facts["login_viewport"] = f"{login['w']}x{login['h']}"
         facts["game_viewport"] = f"{game['w']}x{game['h']}"
         facts.setdefault("page_told_hidden", []).append(told_hidden)
+        facts.setdefault("other_processes_mapping_the_engine", []).append(sharers)
         log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms "
             f"(request at {(requested or 0) * 1000:4.0f})  "
-            f"PSS {pss / 2**20:6.1f} MB  {fps:5.1f} fps  CPU visible {visible:5.2f} s  "
+            f"PSS {pss / 2**20:6.1f} MB (USS {uss / 2**20:5.1f}, {sharers} sharers)  {fps:5.1f} fps  CPU visible {visible:5.2f} s  "
             f"hidden {hidden:5.2f} s{'' if told_hidden else ' (page never told hidden)'}"
             f"{'' if counted else '  (warm-up)'}")
         if counted:
             for key, value in (("cold_start", cold), ("switch", switch), ("pss", pss),
-                               ("switch_to_request", requested),
+                               ("switch_to_request", requested), ("uss", uss),
                                ("fps", fps), ("cpu_visible", visible), ("cpu_hidden", hidden),
                                ("hidden_share", hidden / visible if visible > 0 else None)):
                 self.record(contender, key, value)
@@ -237,7 +242,7 @@ class Bench:
         try:
             _, login = self.start(contender, profile, f"{contender.name}-cycles")
             time.sleep(SETTLE_SECONDS)
-            before = self.pss_bytes(self.tree(contender.pid))
+            before = self.memory_bytes(self.tree(contender.pid))
             series = []
             for i in range(count):
                 sent = time.time()
@@ -250,17 +255,21 @@ class Bench:
                 self.record(contender, "cycle_time", login["arrived"] - sent)
                 series.append(self.pss_bytes(self.tree(contender.pid)))
             time.sleep(SETTLE_SECONDS)
-            after = self.pss_bytes(self.tree(contender.pid))
+            after = self.memory_bytes(self.tree(contender.pid))
         finally:
             self.stop(contender)
-        self.record(contender, "cycle_growth", after - before)
-        self.facts[contender.name]["cycle_pss_series_mb"] = [round(p / 2**20, 1)
-                                                             for p in series]
-        self.facts[contender.name]["cycle_pss_before_after_mb"] = [round(before / 2**20, 1),
-                                                                   round(after / 2**20, 1)]
+        self.record(contender, "cycle_growth", after[0] - before[0])
+        self.record(contender, "cycle_growth_uss", after[1] - before[1])
+        facts = self.facts[contender.name]
+        facts["cycle_pss_series_mb"] = [round(p / 2**20, 1) for p in series]
+        facts["cycle_pss_before_after_mb"] = [round(before[0] / 2**20, 1),
+                                              round(after[0] / 2**20, 1)]
+        facts["cycle_uss_before_after_mb"] = [round(before[1] / 2**20, 1),
+                                              round(after[1] / 2**20, 1)]
         times = self.samples[contender.name]["cycle_time"]
         log(f"{contender.name:8} {count} cycles: median {sorted(times)[len(times) // 2] * 1000:.0f}"
-            f" ms, PSS {before / 2**20:.1f} -> {after / 2**20:.1f} MB")
+            f" ms, PSS {before[0] / 2**20:.1f} -> {after[0] / 2**20:.1f} MB, USS "
+            f"{before[1] / 2**20:.1f} -> {after[1] / 2**20:.1f} MB")
 
     def run(self):
         both = (self.client, self.chromium)

@@ -19,8 +19,10 @@ Shared_Clean:      40000 kB
 
 
 class ProcRecords(unittest.TestCase):
-    def test_pss_is_read_from_its_own_line(self):
+    def test_pss_and_private_sizes_are_read_from_their_lines(self):
         self.assertEqual(procs.parse_pss_kb(ROLLUP), 150123)
+        fields = procs.parse_rollup_kb(ROLLUP)
+        self.assertEqual((fields["Rss"], fields["Shared_Clean"]), (204800, 40000))
         with self.assertRaises(ValueError):
             procs.parse_pss_kb("Rss: 10 kB\n")
 
@@ -40,7 +42,14 @@ class ProcRecords(unittest.TestCase):
         child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(30)"])
         try:
             self.assertIn(child.pid, procs.tree(os.getpid()))
-            self.assertGreater(procs.pss_bytes([child.pid]), 0)
+            pss, uss = procs.memory_bytes([child.pid])
+            self.assertGreater(uss, 0)
+            self.assertGreaterEqual(pss, uss)
+            # The interpreter's own binary is mapped by this process too.
+            mapping = procs.processes_mapping(os.path.realpath(sys.executable))
+            self.assertIn(child.pid, mapping)
+            self.assertNotIn(child.pid, procs.processes_mapping(
+                os.path.realpath(sys.executable), exclude=[child.pid]))
         finally:
             child.kill()
             child.wait()

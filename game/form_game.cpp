@@ -73,7 +73,11 @@ void CDuiFormGame::UpdateLayout() {
   const int cy = GetSystemMetrics(SM_CYSCREEN);
 
   if (m_bFullScreen) {
-    SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(kFullScreenStyle));
+    // No caption and no frame; a window that is visible stays so, rather than being hidden by
+    // the style and shown again below, which flashes the screen and was seen to leave the
+    // window unmapped under a window manager.
+    const DWORD visible = IsWindowVisible(m_hWnd) ? WS_VISIBLE : 0;
+    SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(kFullScreenStyle | visible));
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, cx, cy, 0);
   } else if (m_pTopBg != nullptr) {
     m_pTopBg->SetPos(RECT{0, 0, w, m_pTopBg->GetHeight()});

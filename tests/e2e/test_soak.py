@@ -1,0 +1,104 @@
+"""Soak: many rounds of entering and leaving the game, of full-screen mode and of the boss key.
+No crash, no window or tray icon left behind, and memory that stays bounded. `make test` runs a
+few rounds; `make soak` runs 200 of each (ORVENHAL_SOAK_ROUNDS) and prints the figures."""
+
+import os
+import sys
+import unittest
+
+from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, SCREEN_H, SCREEN_W, descendants,
+                     tray_icons, wait_for)
+from fixture_site import FixtureSite
+
+ROUNDS = int(os.environ.get("ORVENHAL_SOAK_ROUNDS", "5"))
+# Growth allowed over all the rounds, per kind, once the first round has warmed everything up.
+GROWTH_LIMIT_MB = float(os.environ.get("ORVENHAL_SOAK_GROWTH_MB", "150"))
+
+
+def pss_mb(pid):
+    total = 0
+    for p in [pid] + descendants(pid):
+        try:
+            with open(f"/proc/{p}/smaps_rollup") as f:
+                for line in f:
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+        except OSError:
+            continue
+    return total / 1024
+
+
+class Soak(ClientCase):
+    def setUp(self):
+        super().setUp()
+        self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"})
+        self.site.__enter__()
+        self.addCleanup(self.site.__exit__)
+        self.start_client()
+        self.launcher_wid = self.launcher()
+        wait_for(lambda: self.site.report_values("loaded"), "the login page")
+
+    def enter_game(self, n):
+        url = OPERATOR_URL + f"/game?client=2&round={n}"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), f"game round {n}")
+        wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
+        return self.display.window("Orvenhal", pid=self.client.pid)
+
+    def leave_game(self, game):
+        self.click_control(game, "FormGame.xml", "closebtn")
+        wait_for(lambda: self.display.is_viewable(self.launcher_wid), "the launcher to return")
+        wait_for(lambda: self.visible_windows("Orvenhal") == [self.launcher_wid],
+                 "the game window to go")
+
+    def report(self, kind, start, end):
+        line = f"soak: {ROUNDS} {kind}: PSS {start:.1f} MB -> {end:.1f} MB ({end - start:+.1f} MB)"
+        sys.stderr.write(line + "\n")
+        self.assertLess(end - start, GROWTH_LIMIT_MB, line)
+
+    def test_rounds(self):
+        # Enter and leave the game.
+        self.leave_game(self.enter_game(0))
+        start = pss_mb(self.client.pid)
+        for n in range(1, ROUNDS + 1):
+            self.leave_game(self.enter_game(n))
+        self.report("enter-and-leave rounds", start, pss_mb(self.client.pid))
+
+        # Full-screen mode and back, then the boss key and back, in one game window.
+        game = self.enter_game(ROUNDS + 1)
+        windowed = self.display.geometry(game)
+        start = pss_mb(self.client.pid)
+        for n in range(ROUNDS):
+            self.click_control(game, "FormGame.xml", "fullscreenbtn")
+            try:
+                wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
+                         f"full screen, round {n}")
+            except Exception:
+                self.screenshot(f"full-screen-round-{n}")
+                sys.stderr.write(f"geometry {self.display.geometry(game)} windowed {windowed}\n")
+                raise
+            bar = self.display.window("FormGame", pid=self.client.pid)
+            self.click_control(bar, "FormFullScreen.xml", "fullscreenbtn")
+            wait_for(lambda: self.display.geometry(game) == windowed, "windowed again")
+            wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
+                     "the bar to close")
+        self.report("full-screen round trips", start, pss_mb(self.client.pid))
+
+        start = pss_mb(self.client.pid)
+        for _ in range(ROUNDS):
+            self.click_control(game, "FormGame.xml", "bosskeybtn")
+            wait_for(lambda: not self.display.is_viewable(game), "the boss key")
+            x, y, w, h = wait_for(lambda: tray_icons(self.display), "the tray icon")[0]
+            self.display.click(x + w // 2, y + h // 2)
+            wait_for(lambda: self.display.is_viewable(game), "back from the tray")
+            wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        self.report("boss-key round trips", start, pss_mb(self.client.pid))
+
+        self.leave_game(game)
+        self.assertTrue(self.client.running())
+        self.assertEqual(tray_icons(self.display), [])
+        self.assertEqual(self.display.windows(name="^FormGame$", pid=self.client.pid), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
