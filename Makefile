@@ -6,9 +6,14 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
+# The benchmark's own client build, whose compiled-in operator is the bench site on this port.
+BENCH_BUILD ?= build-bench
+BENCH_PORT ?= 8740
+BENCH_ARGS ?=
 CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench
+.PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
+        bench-deps bench-build
 
 all: build
 
@@ -49,6 +54,20 @@ fuzz: fuzz-build
 soak: build
 	@cd tests/e2e && ORVENHAL_BUILD_DIR=$(abspath $(BUILD)) ORVENHAL_SOAK_ROUNDS=200 \
 	  /usr/bin/python3 -m unittest -v test_soak
+
+# The client against Chromium's app mode, side by side (bench/README.md); not part of `make test`.
+bench-deps:
+	@scripts/install-deps --bench
+
+bench-build: bench-deps
+	@cmake -S . -B $(BENCH_BUILD) $(CMAKE_CONFIG) -DORVENHAL_DEMO_OPERATOR_PORT=$(BENCH_PORT) \
+	  -DORVENHAL_DEMO_PUBLISHER_PORT=$$(($(BENCH_PORT) + 1)) \
+	  -DORVENHAL_OPERATOR_URL=http://127.0.0.1:$(BENCH_PORT) \
+	  -DORVENHAL_PUBLISHER_URL=http://127.0.0.1:$$(($(BENCH_PORT) + 1)) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target orvenhal
+
+bench: bench-build
+	@/usr/bin/python3 bench/run.py --build $(BENCH_BUILD) $(BENCH_ARGS)
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

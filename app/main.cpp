@@ -10,6 +10,7 @@
 #include "app/data_folder.h"
 #include "app/globals.h"
 #include "app/simple_app.h"
+#include "app/single_instance.h"
 #include "settings.h"
 #include "ui/form_login.h"
 
@@ -23,9 +24,12 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   const int exitCode = CefExecuteProcess(main_args, app.get(), nullptr);
   if (exitCode >= 0) return exitCode;
 
+  const std::wstring dataFolder = GetAppDataFolder();
+  // A second launch hands over to the client that is running and leaves its profile alone.
+  if (!ClaimProfile(dataFolder)) return 0;
+
   CefSettings cefSettings;
   cefSettings.multi_threaded_message_loop = 1;
-  const std::wstring dataFolder = GetAppDataFolder();
   if (CreateDirectoryTree(dataFolder.c_str())) {
     cefSettings.cache_path = CefString(dataFolder);
   } else {

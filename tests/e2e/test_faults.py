@@ -81,6 +81,9 @@ class SiteDownAtStart(DebuggedClientCase):
             wait_for(lambda: silent.accepted, "the client to connect")
         finally:
             silent.close()
+        # The connection dropped: the load failed, and the error page stands at the address.
+        wait_for(lambda: self.display.pixel(*self.inside(page)) == (255, 255, 255),
+                 "the white error page")
         with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
             self.display.click(*self.inside(page))
             self.display.key("F5")

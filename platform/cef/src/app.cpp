@@ -14,6 +14,7 @@
 
 #include "browser.h"
 #include "command_line.h"
+#include "compositing.h"
 #include "context.h"
 #include "engine_options.h"
 #include "profile.h"
@@ -125,6 +126,8 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   context.SetGlobalCommandLine(line);
 
   std::vector<std::string> problems;
+  // Before the first profile: Qt WebEngine reads the scene-graph backend when it starts.
+  cefqt::ChooseCompositing(problems);
   QWebEngineProfile* profile = cefqt::MakeProfile(settings, options.accept_language, problems);
   for (const std::string& problem : problems) Report(problem);
   context.Start(application, settings, profile);

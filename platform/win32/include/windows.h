@@ -439,6 +439,7 @@ typedef struct _NOTIFYICONDATAW {
 #define S_OK ((HRESULT)0)
 
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+typedef void* HANDLE;
 
 // ---- functions ---------------------------------------------------------------------------------
 
@@ -479,6 +480,12 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni);
 int GetSystemMetrics(int index);
 BOOL GetCursorPos(LPPOINT point);
+
+// user32: finding the top-level windows of other processes (here: those the window manager
+// manages, shown or minimised), by window class and title (either may be null for any). Such a
+// handle answers IsWindowVisible, GetWindowTextW and SetForegroundWindow.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
 
 // user32: focus and activation
 HWND SetFocus(HWND hwnd);
@@ -529,6 +536,12 @@ HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR operation, LPCWSTR file, LPCWSTR para
 BOOL Shell_NotifyIconW(DWORD message, PNOTIFYICONDATAW data);
 BOOL SHGetSpecialFolderPathW(HWND hwnd, LPWSTR path, int csidl, BOOL create);
 BOOL PathFileExistsW(LPCWSTR path);
+
+// kernel32: a named mutex shared by the processes of the user's session. When another process
+// already holds one of that name, the handle is returned all the same and GetLastError() says
+// ERROR_ALREADY_EXISTS; the mutex is released when its process ends.
+HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
+BOOL CloseHandle(HANDLE handle);
 
 // kernel32
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);

@@ -1,5 +1,6 @@
 // Keyboard focus, activation and mouse capture.
 #include "placement.h"
+#include "foreign_windows.h"
 #include "registry.h"
 #include "thread.h"
 
@@ -55,6 +56,7 @@ HWND GetActiveWindow() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
+  if (win32::detail::IsForeignHandle(hwnd)) return win32::detail::ForeignSetForegroundWindow(hwnd);
   WIN32_ON_MAIN_THREAD(SetForegroundWindow(hwnd));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget) return FALSE;

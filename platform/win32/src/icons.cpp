@@ -1,6 +1,8 @@
 // LoadIconW and the icon table.
 #include "icons.h"
 
+#include <QApplication>
+
 #include "text.h"
 
 #include <win32_qt.h>
@@ -48,7 +50,8 @@ void ApplyWindowIcon(const RecordPtr& record) {
   if (!record->widget) return;
   const QIcon* icon =
       IconFromHandle(record->bigIcon != nullptr ? record->bigIcon : record->smallIcon);
-  record->widget->setWindowIcon(icon != nullptr ? *icon : QIcon());
+  // No icon of its own: the executable's, as Windows shows it (Qt's application icon).
+  record->widget->setWindowIcon(icon != nullptr ? *icon : QApplication::windowIcon());
 }
 
 void ReleaseIcons() {

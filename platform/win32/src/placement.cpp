@@ -1,5 +1,6 @@
 // ShowWindow, SetWindowPos, MoveWindow, window rectangles, placements and coordinate mapping.
 #include "placement.h"
+#include "foreign_windows.h"
 
 #include "messages.h"
 #include "placement_math.h"
@@ -401,6 +402,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
+  if (win32::detail::IsForeignHandle(hwnd)) return win32::detail::ForeignIsWindowVisible(hwnd);
   WIN32_ON_MAIN_THREAD(IsWindowVisible(hwnd));
   RecordPtr record = FindRecordOrFail(hwnd);
   return record && record->widget && record->widget->isVisible() ? TRUE : FALSE;

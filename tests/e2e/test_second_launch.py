@@ -1,0 +1,55 @@
+"""A second launch while the client runs: the profile holds one client at a time, so the second
+launch brings the running client's window to the front and ends with 0, touching nothing."""
+
+import os
+import unittest
+
+from harness import ClientCase, OPERATOR_PORT, OPERATOR_URL, build_dir, wait_for
+from fixture_site import FixtureSite, PAGES
+
+
+def page_with_cookie(handler, query):
+    with open(os.path.join(PAGES, "remote.html"), "rb") as f:
+        body = f.read()
+    return 200, {"Content-Type": "text/html; charset=utf-8",
+                 "Set-Cookie": "player=ann; Max-Age=86400; Path=/"}, body
+
+
+class SecondLaunch(ClientCase):
+    def client_executable(self):
+        return os.path.join(build_dir(), "orvenhal")
+
+    def cookie_sent(self, site):
+        with site._lock:
+            return any("player=ann" in h.get("Cookie", "") for _, h in site.requests[-20:])
+
+    def test_brings_the_running_client_forward_and_keeps_its_profile(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html",
+                                         "/welcome": page_with_cookie}) as site:
+            first = self.start_client(name="first")
+            launcher = self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "go:" + OPERATOR_URL + "/welcome")
+            wait_for(lambda: self.cookie_sent(site), "the page's cookie in the client")
+
+            self.display.run("xdotool", "windowminimize", "--sync", str(launcher))
+            second = self.start([self.client_executable()], "second")
+            self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
+            wait_for(lambda: self.display.is_viewable(launcher), "the launcher to come forward")
+            wait_for(lambda: self.display.active_window() in (launcher, self.login_browser()),
+                     "the launcher to be active")
+            self.assertEqual(len(self.display.windows(name="^Orvenhal$")), 1)
+
+            # The first client carries on with its profile, which survives its own restart.
+            site.requests.clear()
+            wait_for(lambda: self.cookie_sent(site), "the cookie after the second launch")
+            self.click_control(launcher, "FormLogin.xml", "closebtn")
+            self.assertEqual(first.wait_exit(30), 0)
+            site.requests.clear()
+            self.client = self.start_client(name="third")
+            self.launcher()
+            wait_for(lambda: self.cookie_sent(site), "the cookie after a restart")
+
+
+if __name__ == "__main__":
+    unittest.main()
