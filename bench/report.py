@@ -24,12 +24,26 @@ FIGURES = [
      None),
     ("cycle_growth", "PSS growth over the enter-and-leave cycles", "MB", 1 / MB, ("client<", 5.0)),
     ("cycle_growth_uss", "USS growth over the same cycles", "MB", 1 / MB, None),
+    ("cycle_trend", "PSS trend from the 2nd cycle on (least-squares slope × cycles)", "MB",
+     1 / MB, None),
 ]
 
 
 def median(values):
     values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
+
+
+def trend(series):
+    """The least-squares slope of `series` (one value per step) times its number of steps: how
+    much it grew over the steps, with the ups and downs (garbage collection) averaged out."""
+    n = len(series)
+    if n < 2:
+        return None
+    mean_x, mean_y = (n - 1) / 2, sum(series) / n
+    num = sum((i - mean_x) * (y - mean_y) for i, y in enumerate(series))
+    den = sum((i - mean_x) ** 2 for i in range(n))
+    return num / den * n
 
 
 def _shown(value, scale):

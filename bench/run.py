@@ -219,7 +219,8 @@ class Bench:
         facts.setdefault("other_processes_mapping_the_engine", []).append(sharers)
         log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms "
             f"(request at {(requested or 0) * 1000:4.0f})  "
-            f"PSS {pss / 2**20:6.1f} MB (USS {uss / 2**20:5.1f}, {sharers} sharers)  {fps:5.1f} fps  CPU visible {visible:5.2f} s  "
+            f"PSS {pss / 2**20:6.1f} MB (USS {uss / 2**20:5.1f}, {sharers} sharers)  "
+            f"{fps:5.1f} fps  CPU visible {visible:5.2f} s  "
             f"hidden {hidden:5.2f} s{'' if told_hidden else ' (page never told hidden)'}"
             f"{'' if counted else '  (warm-up)'}")
         if counted:
@@ -246,8 +247,8 @@ class Bench:
             series = []
             for i in range(count):
                 sent = time.time()
-                mark = self.site.mark()
                 game, _ = self.enter_game(contender, login, f"cycle{i}")
+                mark = self.site.mark()
                 contender.leave_game(self.site, game)
                 login = self.site.wait_report(
                     lambda r: r.get("page") == "login" and r.get("event") == "paint", mark,
@@ -260,6 +261,8 @@ class Bench:
             self.stop(contender)
         self.record(contender, "cycle_growth", after[0] - before[0])
         self.record(contender, "cycle_growth_uss", after[1] - before[1])
+        import report
+        self.record(contender, "cycle_trend", report.trend(series[1:]))
         facts = self.facts[contender.name]
         facts["cycle_pss_series_mb"] = [round(p / 2**20, 1) for p in series]
         facts["cycle_pss_before_after_mb"] = [round(before[0] / 2**20, 1),

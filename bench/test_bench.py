@@ -83,6 +83,17 @@ class Table(unittest.TestCase):
                 self.assertEqual((r["client"], r["chromium"], r["ratio"], r["met"]),
                                  (client, chromium, ratio, met))
 
+    def test_trend_averages_out_ups_and_downs(self):
+        cases = [  # series, growth over it
+            ([5.0, 5.0, 5.0, 5.0], 0.0),
+            ([0.0, 1.0, 2.0, 3.0], 4.0),
+            ([10.0, 12.0, 10.0, 12.0, 10.0, 12.0], 36 / 35),  # saw teeth: a small drift only
+        ]
+        for series, growth in cases:
+            with self.subTest(series=series):
+                self.assertAlmostEqual(report.trend(series), growth)
+        self.assertIsNone(report.trend([1.0]))
+
     def test_the_table_has_a_line_per_figure(self):
         text = report.table(report.rows({}))
         self.assertEqual(len(text.splitlines()), 2 + len(report.FIGURES))

@@ -4,7 +4,7 @@ import os
 import shutil
 import unittest
 
-from harness import (ClientCase, LOGIN_OFFSET, OPERATOR_PORT, build_dir, wait_for)
+from harness import (ClientCase, LOGIN_OFFSET, OPERATOR_PORT, PUBLISHER_URL, build_dir, wait_for)
 from fixture_site import FixtureSite
 
 
@@ -29,6 +29,18 @@ class Startup(ClientCase):
         headers = [h for p, h in self.site.requests if p.startswith("/micro")][0]
         self.assertTrue(headers.get("Accept-Language", "").startswith("zh-CN"), headers)
         self.screenshot("launcher")
+
+    def test_the_launchers_link_buttons_open_the_publishers_pages(self):
+        self.start_client()
+        launcher = self.launcher()
+        recharge = PUBLISHER_URL + "/media.php?s=/Pay/index.html"
+        expected = []
+        for name, url in (("officialbtn", PUBLISHER_URL), ("rechargebtn", recharge),
+                          ("forumbtn", PUBLISHER_URL), ("servicebtn", PUBLISHER_URL)):
+            self.click_control(launcher, "FormLogin.xml", name)
+            expected.append([url])
+            wait_for(lambda: len(self.recorder.calls()) == len(expected), f"{name} to open")
+        self.assertEqual(self.recorder.calls(), expected)
 
     def test_each_way_of_closing_the_launcher_ends_the_program(self):
         for way in ("closebtn", "alt+f4", "window manager"):
