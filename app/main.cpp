@@ -36,8 +36,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
     // An empty cache path keeps the profile in memory: the player can still play.
     const std::wstring text =
         L"Orvenhal cannot create its data folder\n" +
-        (dataFolder.empty() ? std::wstring(L"(no application-data folder is known)")
-                            : dataFolder) +
+        (dataFolder.empty() ? std::wstring(L"(no application-data folder is known)") : dataFolder) +
         L"\nThe game will start, but nothing (logins, settings) will be kept after it closes.";
     MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);
   }

@@ -68,8 +68,7 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
   return false;
 }
 
-void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser,
-                                              TerminationStatus) {
+void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus) {
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (frame == nullptr) return;
   const CefString url = frame->GetURL();

@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::wstring url;
-  for (size_t i = 0; i + 1 < size; i += 2) url.push_back(static_cast<wchar_t>(data[i] | data[i + 1] << 8));
-  const bool expected = url.find(L"client=2") != std::wstring::npos ||
-                        url.find(L"client=3") != std::wstring::npos;
+  for (size_t i = 0; i + 1 < size; i += 2)
+    url.push_back(static_cast<wchar_t>(data[i] | data[i + 1] << 8));
+  const bool expected =
+      url.find(L"client=2") != std::wstring::npos || url.find(L"client=3") != std::wstring::npos;
   if (IsGameAddress(url) != expected) std::abort();
   return 0;
 }

@@ -20,7 +20,7 @@ class CDuiFormGame : public CXMLWnd {
   static constexpr int kTopStripHeight = 32;
   static constexpr DWORD kWindowedStyle = 0x96CF0000;    // popup, visible, clip, overlapped
   static constexpr DWORD kFullScreenStyle = 0x86000000;  // popup, clip; no caption or frame
-  static constexpr DWORD kWindowedExStyle = 0x40100;      // app window, window edge
+  static constexpr DWORD kWindowedExStyle = 0x40100;     // app window, window edge
   static constexpr UINT kTrayIconId = 102;
 
   CDuiFormGame();

@@ -1,22 +1,13 @@
 // The game window's toolbar: the publisher's links, the caption buttons, the boss key and
 // full-screen mode.
-#include <string>
-
-#include "app/addresses.h"
 #include "app/external_url.h"
 #include "game/form_game.h"
 #include "ui/messages.h"
 
 void CDuiFormGame::OnClick(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
-  if (name == L"officialbtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
-  } else if (name == L"rechargebtn") {
-    OpenExternalUrl(RechargePageUrl().c_str());
-  } else if (name == L"forumbtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
-  } else if (name == L"servicebtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
+  if (OpenPublisherLink(name.GetData())) {
+    // One of the publisher's four links.
   } else if (name == L"closebtn") {
     TellLauncherGameIsOver();
   } else if (name == L"maxbtn" || name == L"restorebtn") {

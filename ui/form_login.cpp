@@ -90,14 +90,8 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
 
 void CDuiFormLogin::OnClick(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
-  if (name == L"officialbtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
-  } else if (name == L"rechargebtn") {
-    OpenExternalUrl(RechargePageUrl().c_str());
-  } else if (name == L"forumbtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
-  } else if (name == L"servicebtn") {
-    OpenExternalUrl(PublisherSiteUrl().c_str());
+  if (OpenPublisherLink(name.GetData())) {
+    // One of the publisher's four links.
   } else if (name == L"closebtn") {
     CefShutdown();
     CefQuitMessageLoop();

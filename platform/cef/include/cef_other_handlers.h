@@ -19,7 +19,12 @@ class CefFocusHandler : public virtual CefBase {};
 class CefGeolocationHandler : public virtual CefBase {};
 class CefJSDialogHandler : public virtual CefBase {};
 
-enum cef_key_event_type_t { KEYEVENT_RAWKEYDOWN = 0, KEYEVENT_KEYDOWN, KEYEVENT_KEYUP, KEYEVENT_CHAR };
+enum cef_key_event_type_t {
+  KEYEVENT_RAWKEYDOWN = 0,
+  KEYEVENT_KEYDOWN,
+  KEYEVENT_KEYUP,
+  KEYEVENT_CHAR
+};
 enum cef_event_flags_t {
   EVENTFLAG_NONE = 0,
   EVENTFLAG_SHIFT_DOWN = 1 << 1,

@@ -24,13 +24,19 @@ int VirtualKeyOf(int key) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   switch (key) {
-    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Escape:
+      return 0x1B;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_Tab: return 0x09;
-    case Qt::Key_Backspace: return 0x08;
-    default: return 0;
+    case Qt::Key_Enter:
+      return 0x0D;
+    case Qt::Key_Space:
+      return 0x20;
+    case Qt::Key_Tab:
+      return 0x09;
+    case Qt::Key_Backspace:
+      return 0x08;
+    default:
+      return 0;
   }
 }
 

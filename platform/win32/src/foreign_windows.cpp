@@ -48,8 +48,8 @@ std::string TextProperty(Display* display, Window window, const char* name, bool
 
 std::wstring TitleOf(Display* display, Window window) {
   std::string title = TextProperty(display, window, "_NET_WM_NAME", true);
-  if (title.empty()) return QString::fromLatin1(TextProperty(display, window, "WM_NAME", false))
-                                 .toStdWString();
+  if (title.empty())
+    return QString::fromLatin1(TextProperty(display, window, "WM_NAME", false)).toStdWString();
   return QString::fromUtf8(title).toStdWString();
 }
 
@@ -61,8 +61,8 @@ std::vector<Window> ManagedWindows(Display* display) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 65536, False,
-                         XA_WINDOW, &actualType, &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 65536, False, XA_WINDOW,
+                         &actualType, &format, &count, &after, &data) == Success &&
       data != nullptr && format == 32) {
     const auto* ids = reinterpret_cast<const unsigned long*>(data);
     windows.assign(ids, ids + count);

@@ -15,7 +15,8 @@ BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
-  if (win32::detail::IsForeignHandle(hwnd)) return win32::detail::ForeignGetWindowText(hwnd, buffer, maxCount);
+  if (win32::detail::IsForeignHandle(hwnd))
+    return win32::detail::ForeignGetWindowText(hwnd, buffer, maxCount);
   WIN32_ON_MAIN_THREAD(GetWindowTextW(hwnd, buffer, maxCount));
   if (!FindRecordOrFail(hwnd)) {
     if (buffer != nullptr && maxCount > 0) buffer[0] = L'\0';

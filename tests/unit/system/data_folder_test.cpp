@@ -89,7 +89,11 @@ TEST(CreateDirectoryTree, LevelBlockedByAFileFailsAndKeepsTheLevelsAbove) {
   // Works for root too: no permission can make a folder where a file stands.
   ScratchFolder scratch;
   ASSERT_TRUE(CreateDirectoryTree(scratch.Wide("/top/").c_str()));
-  { FILE* f = fopen((scratch.path_ + "/top/file").c_str(), "w"); ASSERT_NE(f, nullptr); fclose(f); }
+  {
+    FILE* f = fopen((scratch.path_ + "/top/file").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+  }
   EXPECT_FALSE(CreateDirectoryTree(scratch.Wide("/top/file/inner/").c_str()));
   EXPECT_TRUE(fs::is_directory(scratch.path_ + "/top"));
   EXPECT_TRUE(fs::is_regular_file(scratch.path_ + "/top/file"));

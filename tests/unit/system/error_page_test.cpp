@@ -20,8 +20,9 @@ TEST(ErrorPage, Cases) {
       {L"http://例え.jp/页面", L"无法访问", -102,
        "<html><body bgcolor=\"white\"><h2>Failed to load URL http://例え.jp/页面 with error "
        "无法访问 (-102).</h2></body></html>"},
-      {L"", L"", 0, "<html><body bgcolor=\"white\"><h2>Failed to load URL  with error  (0).</h2>"
-                    "</body></html>"},
+      {L"", L"", 0,
+       "<html><body bgcolor=\"white\"><h2>Failed to load URL  with error  (0).</h2>"
+       "</body></html>"},
       {L"x", L"y", 2147483647,
        "<html><body bgcolor=\"white\"><h2>Failed to load URL x with error y (2147483647).</h2>"
        "</body></html>"},

@@ -12,9 +12,9 @@ TEST(GameAddress, Cases) {
       {L"http://op.example/game?client=2&client=3", true},
       {L"http://op.example/game#client=3", true},
       {L"http://op.example/client=2/start", true},
-      {L"http://op.example/game?xclient=3", true},    // a longer name counts
-      {L"http://op.example/game?client=25", true},    // a longer value counts
-      {L"http://op.example/game?Client=2", false},    // letter case matters
+      {L"http://op.example/game?xclient=3", true},  // a longer name counts
+      {L"http://op.example/game?client=25", true},  // a longer value counts
+      {L"http://op.example/game?Client=2", false},  // letter case matters
       {L"http://op.example/game?client=1", false},
       {L"http://op.example/micro", false},
       {L"", false},

@@ -7,12 +7,12 @@ TEST(Placement, GameWindowCentringUsesOnlyTheRightAndBottomEdges) {
     RECT workArea;
     LONG x, y;
   } cases[] = {
-      {{0, 0, 1920, 1080}, 240, 90},     // work area at the origin
-      {{0, 28, 1920, 1080}, 240, 90},    // panel at the top: top edge not used
-      {{64, 0, 1920, 1080}, 240, 90},    // panel at the left: left edge not used
-      {{0, 0, 1920, 1052}, 240, 76},     // panel at the bottom
-      {{0, 0, 1280, 800}, -80, -50},     // smaller than the window: negative edges
-      {{0, 0, 1439, 899}, 0, 0},         // -1 / 2 truncates toward zero
+      {{0, 0, 1920, 1080}, 240, 90},   // work area at the origin
+      {{0, 28, 1920, 1080}, 240, 90},  // panel at the top: top edge not used
+      {{64, 0, 1920, 1080}, 240, 90},  // panel at the left: left edge not used
+      {{0, 0, 1920, 1052}, 240, 76},   // panel at the bottom
+      {{0, 0, 1280, 800}, -80, -50},   // smaller than the window: negative edges
+      {{0, 0, 1439, 899}, 0, 0},       // -1 / 2 truncates toward zero
   };
   for (const auto& c : cases) {
     const POINT p = placement::CenteredOrigin(c.workArea, 1440, 900);
@@ -47,8 +47,8 @@ TEST(Placement, BarPositions) {
       {1920, placement::kBarHiddenOffset, {855, -33, 1065, 1}},
       {1920, placement::kBarShownOffset, {855, -1, 1065, 33}},
       {1760, placement::kBarHiddenOffset, {775, -33, 985, 1}},  // panel on the right
-      {1921, placement::kBarShownOffset, {855, -1, 1065, 33}},   // odd width truncates
-      {150, placement::kBarShownOffset, {-90, -1, 120, 33}},     // narrower than the bar
+      {1921, placement::kBarShownOffset, {855, -1, 1065, 33}},  // odd width truncates
+      {150, placement::kBarShownOffset, {-90, -1, 120, 33}},    // narrower than the bar
   };
   for (const auto& c : cases) {
     const RECT rc = placement::BarRect(c.right, c.dy);
