@@ -67,7 +67,7 @@ bench-build: bench-deps
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target orvenhal
 
 bench: bench-build
-	@/usr/bin/python3 bench/run.py --build $(BENCH_BUILD) $(BENCH_ARGS)
+	@PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/run.py --build $(BENCH_BUILD) $(BENCH_ARGS)
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

@@ -59,10 +59,12 @@ def parse_cpu_ticks(stat_text):
 
 
 def memory_bytes(pids):
-    """(PSS, USS) summed over the processes; one that has ended meanwhile counts nothing. PSS
-    depends on who else maps the same files (other programs on the machine that use the same
-    libraries take their share), USS (the pages no other process maps) does not."""
-    pss = uss = 0
+    """(PSS, PSS of anonymous and shared-memory pages) summed over the processes; one that has
+    ended meanwhile counts nothing. PSS depends on who else maps the same files: another program
+    on the machine that uses the same libraries takes its share of their pages. Anonymous and
+    shared-memory pages are shared within the tree only (a zygote's children, the compositor's
+    buffers), so the second figure does not move with what else runs."""
+    pss = anon = 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
@@ -70,8 +72,8 @@ def memory_bytes(pids):
         except (OSError, ValueError):
             continue
         pss += fields["Pss"]
-        uss += fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)
-    return pss * 1024, uss * 1024
+        anon += fields.get("Pss_Anon", 0) + fields.get("Pss_Shmem", 0)
+    return pss * 1024, anon * 1024
 
 
 def pss_bytes(pids):

@@ -15,7 +15,8 @@ FIGURES = [
     ("switch", "switch: login page's navigation to the game page's first paint", "ms", 1000,
      ("ratio<=", 1.0)),
     ("pss", "PSS of the process tree, game page idle 5 s", "MB", 1 / MB, ("ratio<=", 1.0)),
-    ("uss", "USS (pages of the tree's own) at the same moment", "MB", 1 / MB, None),
+    ("pss_anon", "of which anonymous and shared memory (other programs do not move it)", "MB",
+     1 / MB, None),
     ("fps", "frame rate of the canvas animation over 10 s", "fps", 1, ("ratio>=", 0.95)),
     ("cpu_visible", "CPU of the process tree over 10 s, game visible", "s", 1, None),
     ("cpu_hidden", "CPU of the process tree over 10 s, game hidden", "s", 1, None),
@@ -23,9 +24,9 @@ FIGURES = [
     ("cycle_time", "one enter-and-leave cycle of the game (median of the cycles)", "ms", 1000,
      None),
     ("cycle_growth", "PSS growth over the enter-and-leave cycles", "MB", 1 / MB, ("client<", 5.0)),
-    ("cycle_growth_uss", "USS growth over the same cycles", "MB", 1 / MB, None),
-    ("cycle_trend", "PSS trend from the 2nd cycle on (least-squares slope × cycles)", "MB",
-     1 / MB, None),
+    ("cycle_growth_anon", "of which anonymous and shared memory", "MB", 1 / MB, None),
+    ("cycle_trend", "anonymous-memory trend from the 2nd cycle on (least-squares slope × cycles)",
+     "MB", 1 / MB, None),
 ]
 
 

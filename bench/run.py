@@ -31,7 +31,9 @@ ROOT = os.path.dirname(HERE)
 
 IDLE_SECONDS = 5.0      # the game page idles this long before its memory is read
 WINDOW_SECONDS = 10.0   # frame rate and CPU are measured over this long
-SETTLE_SECONDS = 3.0    # before and after the cycles, memory is read after this long at rest
+# Before and after the cycles, memory is read after this long at rest: the renderers give the
+# garbage of the pages they unloaded back in their idle time, seen to take 4 to 6 s.
+SETTLE_SECONDS = 10.0
 GAME_MIN_WIDTH = 1000   # a game page this wide is in the game's window, not in the login browser
 
 
@@ -180,7 +182,7 @@ class Bench:
                 self.probe(contender, game)
             time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
             pids = self.tree(contender.pid)
-            pss, uss = self.memory_bytes(pids)
+            pss, anon = self.memory_bytes(pids)
             # Other programs mapping the same engine files lower this tree's PSS; say how many.
             sharers = len(self.processes_mapping(contender.engine_file, exclude=pids))
             if counted:
@@ -219,13 +221,13 @@ class Bench:
         facts.setdefault("other_processes_mapping_the_engine", []).append(sharers)
         log(f"{contender.name:8} cold {cold * 1000:6.0f} ms  switch {switch * 1000:5.0f} ms "
             f"(request at {(requested or 0) * 1000:4.0f})  "
-            f"PSS {pss / 2**20:6.1f} MB (USS {uss / 2**20:5.1f}, {sharers} sharers)  "
+            f"PSS {pss / 2**20:6.1f} MB (anonymous {anon / 2**20:5.1f}, {sharers} sharers)  "
             f"{fps:5.1f} fps  CPU visible {visible:5.2f} s  "
             f"hidden {hidden:5.2f} s{'' if told_hidden else ' (page never told hidden)'}"
             f"{'' if counted else '  (warm-up)'}")
         if counted:
             for key, value in (("cold_start", cold), ("switch", switch), ("pss", pss),
-                               ("switch_to_request", requested), ("uss", uss),
+                               ("switch_to_request", requested), ("pss_anon", anon),
                                ("fps", fps), ("cpu_visible", visible), ("cpu_hidden", hidden),
                                ("hidden_share", hidden / visible if visible > 0 else None)):
                 self.record(contender, key, value)
@@ -254,24 +256,25 @@ class Bench:
                     lambda r: r.get("page") == "login" and r.get("event") == "paint", mark,
                     f"{contender.label}'s login page to come back", timeout=60)
                 self.record(contender, "cycle_time", login["arrived"] - sent)
-                series.append(self.pss_bytes(self.tree(contender.pid)))
+                series.append(self.memory_bytes(self.tree(contender.pid)))
             time.sleep(SETTLE_SECONDS)
             after = self.memory_bytes(self.tree(contender.pid))
         finally:
             self.stop(contender)
         self.record(contender, "cycle_growth", after[0] - before[0])
-        self.record(contender, "cycle_growth_uss", after[1] - before[1])
+        self.record(contender, "cycle_growth_anon", after[1] - before[1])
         import report
-        self.record(contender, "cycle_trend", report.trend(series[1:]))
+        self.record(contender, "cycle_trend", report.trend([m[1] for m in series[1:]]))
         facts = self.facts[contender.name]
-        facts["cycle_pss_series_mb"] = [round(p / 2**20, 1) for p in series]
+        facts["cycle_pss_series_mb"] = [round(m[0] / 2**20, 1) for m in series]
+        facts["cycle_anonymous_pss_series_mb"] = [round(m[1] / 2**20, 1) for m in series]
         facts["cycle_pss_before_after_mb"] = [round(before[0] / 2**20, 1),
                                               round(after[0] / 2**20, 1)]
-        facts["cycle_uss_before_after_mb"] = [round(before[1] / 2**20, 1),
-                                              round(after[1] / 2**20, 1)]
+        facts["cycle_anonymous_pss_before_after_mb"] = [round(before[1] / 2**20, 1),
+                                                        round(after[1] / 2**20, 1)]
         times = self.samples[contender.name]["cycle_time"]
         log(f"{contender.name:8} {count} cycles: median {sorted(times)[len(times) // 2] * 1000:.0f}"
-            f" ms, PSS {before[0] / 2**20:.1f} -> {after[0] / 2**20:.1f} MB, USS "
+            f" ms, PSS {before[0] / 2**20:.1f} -> {after[0] / 2**20:.1f} MB, anonymous "
             f"{before[1] / 2**20:.1f} -> {after[1] / 2**20:.1f} MB")
 
     def run(self):
@@ -351,6 +354,9 @@ def write_results(args, bench, started, finished):
         f"Chromium {chromium.get('page_told_hidden')}",
         f"- PSS (MB) after each cycle: client {client.get('cycle_pss_series_mb')}; Chromium "
         f"{chromium.get('cycle_pss_series_mb')}",
+        f"- of which anonymous and shared memory (MB): client "
+        f"{client.get('cycle_anonymous_pss_series_mb')}; Chromium "
+        f"{chromium.get('cycle_anonymous_pss_series_mb')}",
     ])
     markdown = (f"# Benchmarks: the Orvenhal client against Chromium's app mode\n\n"
                 f"{summary}\n\n{table}\n\n{detail}\n\n"

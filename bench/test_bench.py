@@ -14,6 +14,8 @@ ROLLUP = """55d0c0a3e000-7ffd3a5f2000 ---p 00000000 00:00 0                  [ro
 Rss:              204800 kB
 Pss:              150123 kB
 Pss_Anon:          90000 kB
+Pss_File:          50000 kB
+Pss_Shmem:         10123 kB
 Shared_Clean:      40000 kB
 """
 
@@ -22,7 +24,8 @@ class ProcRecords(unittest.TestCase):
     def test_pss_and_private_sizes_are_read_from_their_lines(self):
         self.assertEqual(procs.parse_pss_kb(ROLLUP), 150123)
         fields = procs.parse_rollup_kb(ROLLUP)
-        self.assertEqual((fields["Rss"], fields["Shared_Clean"]), (204800, 40000))
+        self.assertEqual((fields["Rss"], fields["Pss_Anon"], fields["Pss_Shmem"]),
+                         (204800, 90000, 10123))
         with self.assertRaises(ValueError):
             procs.parse_pss_kb("Rss: 10 kB\n")
 
@@ -42,9 +45,9 @@ class ProcRecords(unittest.TestCase):
         child = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(30)"])
         try:
             self.assertIn(child.pid, procs.tree(os.getpid()))
-            pss, uss = procs.memory_bytes([child.pid])
-            self.assertGreater(uss, 0)
-            self.assertGreaterEqual(pss, uss)
+            pss, anon = procs.memory_bytes([child.pid])
+            self.assertGreater(anon, 0)
+            self.assertGreater(pss, anon)  # the interpreter's code is file-backed
             # The interpreter's own binary is mapped by this process too.
             mapping = procs.processes_mapping(os.path.realpath(sys.executable))
             self.assertIn(child.pid, mapping)
