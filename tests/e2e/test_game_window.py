@@ -10,7 +10,9 @@ from fixture_site import FixtureSite
 RECHARGE = PUBLISHER_URL + "/media.php?s=/Pay/index.html"
 
 
-class GameWindowCase(ClientCase):
+class LauncherCase(ClientCase):
+    """The client at its login page, served by remote pages at /micro and /game."""
+
     def setUp(self):
         super().setUp()
         self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"})
@@ -19,6 +21,13 @@ class GameWindowCase(ClientCase):
         self.start_client()
         self.launcher_wid = self.launcher()
         wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
+
+
+class GameWindowCase(LauncherCase):
+    """The client with its game window open."""
+
+    def setUp(self):
+        super().setUp()
         self.url = OPERATOR_URL + "/game?client=2&server=1"
         self.site.send("/micro", "go:" + self.url)
         wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page")

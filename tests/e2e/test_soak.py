@@ -6,9 +6,8 @@ import os
 import sys
 import unittest
 
-from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, SCREEN_H, SCREEN_W, descendants,
-                     tray_icons, wait_for)
-from fixture_site import FixtureSite
+from harness import OPERATOR_URL, SCREEN_H, SCREEN_W, descendants, tray_icons, wait_for
+from test_game_window import LauncherCase
 
 ROUNDS = int(os.environ.get("ORVENHAL_SOAK_ROUNDS", "5"))
 # Growth allowed over all the rounds, per kind, once the first round has warmed everything up.
@@ -28,16 +27,7 @@ def pss_mb(pid):
     return total / 1024
 
 
-class Soak(ClientCase):
-    def setUp(self):
-        super().setUp()
-        self.site = FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"})
-        self.site.__enter__()
-        self.addCleanup(self.site.__exit__)
-        self.start_client()
-        self.launcher_wid = self.launcher()
-        wait_for(lambda: self.site.report_values("loaded"), "the login page")
-
+class Soak(LauncherCase):
     def enter_game(self, n):
         url = OPERATOR_URL + f"/game?client=2&round={n}"
         self.site.send("/micro", "go:" + url)
