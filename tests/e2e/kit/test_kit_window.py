@@ -48,10 +48,14 @@ class KitWindowTest(harness.Case):
     def open_demo(self):
         proc = self.start([demo_program(), SKIN, TITLE], "kit_demo")
         wid = self.display.window(TITLE, pid=proc.pid)
-        wait_for(lambda: self.display.geometry(wid)[2:] == SKIN_SIZE,
-                 f"the window to take its skin's size {SKIN_SIZE}")
-        x, y, _, _ = self.display.geometry(wid)
-        self.origin = (x, y)
+        # The window is made visible and then centred on the work area, so the window manager
+        # may map it elsewhere first: wait for the centred place before reading pixels there.
+        ax, ay, aw, ah = self.display.work_area()
+        centred = ((2 * ax + aw) // 2 - SKIN_SIZE[0] // 2,
+                   (2 * ay + ah) // 2 - SKIN_SIZE[1] // 2) + SKIN_SIZE
+        wait_for(lambda: self.display.geometry(wid) == centred,
+                 f"the window to take its skin's size, centred on the work area: {centred}")
+        self.origin = centred[:2]
         # Drawn once the OK button shows its normal colour.
         self.wait_colour(OK_BUTTON, OK_NORMAL, "the window to be painted")
         return proc, wid
