@@ -3,34 +3,17 @@ page split among the processes that map it, so that the tree's sum counts every 
 the CPU time it has used."""
 
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import descendants  # noqa: E402
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-def children_map():
-    """{parent pid: [child pids]} of every live process."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except (OSError, IndexError):
-            continue  # gone meanwhile
-        children.setdefault(int(fields[1]), []).append(int(entry))
-    return children
-
-
 def tree(pid):
     """`pid` and every live process below it."""
-    children = children_map()
-    found, todo = [pid], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
+    return [pid] + descendants(pid)
 
 
 def parse_rollup_kb(smaps_rollup_text):

@@ -140,12 +140,10 @@ class Bench:
             lambda r: r.get("id") == game["id"] and r.get("event") == "frames", mark,
             "the game page's frame count", timeout=10)
 
-    def note_processes(self, contender, pids):
-        """Keeps, from the first counted run, what each process of the tree is and holds."""
+    def process_kinds(self, pids):
+        """{pid: what the process is (browser, zygote, renderer, gpu-process, ...)}, and {pid: its
+        command line}."""
         from procs import command_line
-        facts = self.facts[contender.name]
-        if "processes" in facts:
-            return
         lines = {pid: " ".join(command_line(pid)) for pid in pids}
         parents = {pid: self.parent(pid) for pid in pids}
 
@@ -157,7 +155,26 @@ class Bench:
                 return "renderer (forked by the zygote)"
             sub = re.search(r"--utility-sub-type=(\S+)", lines[pid])
             return found.group(1) + (f" {sub.group(1)}" if sub else "")
-        facts["processes"] = [f"{kind(pid)}: {self.pss_bytes([pid]) / 2**20:.1f} MB"
+        return {pid: kind(pid) for pid in pids}, lines
+
+    def memory_by_kind(self, pids):
+        """{kind of process: [PSS MB, anonymous and shared PSS MB]} over the tree."""
+        kinds, _ = self.process_kinds(pids)
+        found = {}
+        for pid, kind in kinds.items():
+            pss, anon = self.memory_bytes([pid])
+            total = found.setdefault(kind, [0.0, 0.0])
+            total[0] += pss / 2**20
+            total[1] += anon / 2**20
+        return {kind: [round(v, 1) for v in values] for kind, values in found.items()}
+
+    def note_processes(self, contender, pids):
+        """Keeps, from the first counted run, what each process of the tree is and holds."""
+        facts = self.facts[contender.name]
+        if "processes" in facts:
+            return
+        kinds, lines = self.process_kinds(pids)
+        facts["processes"] = [f"{kinds[pid]}: {self.pss_bytes([pid]) / 2**20:.1f} MB"
                               for pid in pids]
         facts["command_line"] = lines[pids[0]]
         facts["gpu_process"] = next((" ".join(a for a in line.split() if "gl" in a or "gpu" in a)
@@ -246,6 +263,7 @@ class Bench:
             _, login = self.start(contender, profile, f"{contender.name}-cycles")
             time.sleep(SETTLE_SECONDS)
             before = self.memory_bytes(self.tree(contender.pid))
+            before_by_kind = self.memory_by_kind(self.tree(contender.pid))
             series = []
             for i in range(count):
                 sent = time.time()
@@ -259,6 +277,7 @@ class Bench:
                 series.append(self.memory_bytes(self.tree(contender.pid)))
             time.sleep(SETTLE_SECONDS)
             after = self.memory_bytes(self.tree(contender.pid))
+            after_by_kind = self.memory_by_kind(self.tree(contender.pid))
         finally:
             self.stop(contender)
         self.record(contender, "cycle_growth", after[0] - before[0])
@@ -272,6 +291,9 @@ class Bench:
                                               round(after[0] / 2**20, 1)]
         facts["cycle_anonymous_pss_before_after_mb"] = [round(before[1] / 2**20, 1),
                                                         round(after[1] / 2**20, 1)]
+        # Which processes the growth is in: [PSS, anonymous PSS] in MB before and after.
+        facts["cycle_pss_by_process_before_mb"] = before_by_kind
+        facts["cycle_pss_by_process_after_mb"] = after_by_kind
         times = self.samples[contender.name]["cycle_time"]
         log(f"{contender.name:8} {count} cycles: median {sorted(times)[len(times) // 2] * 1000:.0f}"
             f" ms, PSS {before[0] / 2**20:.1f} -> {after[0] / 2**20:.1f} MB, anonymous "
@@ -317,6 +339,21 @@ def versions():
     }
 
 
+def median_ms(values):
+    values = [v for v in values or [] if v is not None]
+    if not values:
+        return "?"
+    import statistics
+    return f"{statistics.median(values) * 1000:.0f}"
+
+
+def by_kind_change(facts):
+    before = facts.get("cycle_pss_by_process_before_mb") or {}
+    after = facts.get("cycle_pss_by_process_after_mb") or {}
+    return ", ".join(f"{kind} {before.get(kind, [0, 0])} → {after.get(kind, [0, 0])}"
+                     for kind in sorted(set(before) | set(after))) or "?"
+
+
 def write_results(args, bench, started, finished):
     import report
     from contenders import chromium_flags
@@ -357,6 +394,11 @@ def write_results(args, bench, started, finished):
         f"- of which anonymous and shared memory (MB): client "
         f"{client.get('cycle_anonymous_pss_series_mb')}; Chromium "
         f"{chromium.get('cycle_anonymous_pss_series_mb')}",
+        "- where the cycles' growth is, [PSS, anonymous] MB by kind of process before → after: "
+        f"client {by_kind_change(client)}; Chromium {by_kind_change(chromium)}",
+        "- switch: the game page's request reached the site after (median ms) client "
+        f"{median_ms(bench.samples['client'].get('switch_to_request'))}, Chromium "
+        f"{median_ms(bench.samples['chromium'].get('switch_to_request'))}",
     ])
     markdown = (f"# Benchmarks: the Orvenhal client against Chromium's app mode\n\n"
                 f"{summary}\n\n{table}\n\n{detail}\n\n"

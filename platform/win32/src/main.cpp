@@ -11,7 +11,20 @@
 
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Large blocks come from their own mappings and go back to the system when freed, as the
+  // Windows heap does with them. glibc would otherwise raise this threshold each time such a
+  // block is freed, and later ones of that size then stay in the heap, so that every window
+  // and browser view made and destroyed (their buffers are megabytes) leaves the process a
+  // little bigger.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
