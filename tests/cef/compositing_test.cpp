@@ -1,5 +1,5 @@
 // Which OpenGL renderers count as software rasterizers, on which the views composite in
-// software as Chromium itself does.
+// software as Chromium itself does; without any OpenGL they composite in software too.
 #include <gtest/gtest.h>
 
 #include "compositing.h"
@@ -19,10 +19,11 @@ TEST(Compositing, SoftwareRasterizersAreToldFromHardware) {
       // A hardware driver that names LLVM is still hardware.
       {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
       {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
-      {"", false},  // no OpenGL at all: nothing to decide
+      {"", false},  // no OpenGL at all: no rasterizer, yet the views must composite in software
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cefqt::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    EXPECT_EQ(cefqt::CompositeInSoftware(c.renderer), c.software || !*c.renderer) << c.renderer;
   }
 }
 

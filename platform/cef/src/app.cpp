@@ -127,7 +127,7 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
 
   std::vector<std::string> problems;
   // Before the first profile: Qt WebEngine reads the scene-graph backend when it starts.
-  cefqt::ChooseCompositing(problems);
+  cefqt::ChooseCompositing(!win32::QtWithoutOpenGl(), problems);
   QWebEngineProfile* profile = cefqt::MakeProfile(settings, options.accept_language, problems);
   for (const std::string& problem : problems) Report(problem);
   context.Start(application, settings, profile);

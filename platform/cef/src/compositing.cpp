@@ -18,6 +18,10 @@ bool IsSoftwareRenderer(const std::string& renderer) {
   return false;
 }
 
+bool CompositeInSoftware(const std::string& renderer) {
+  return renderer.empty() || IsSoftwareRenderer(renderer);
+}
+
 std::string OpenGlRenderer() {
   QOpenGLContext own;
   QOpenGLContext* context = QOpenGLContext::globalShareContext();
@@ -35,18 +39,22 @@ std::string OpenGlRenderer() {
   return renderer;
 }
 
-void ChooseCompositing(std::vector<std::string>& notes) {
+void ChooseCompositing(bool openGlPossible, std::vector<std::string>& notes) {
   if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
       qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
     return;
   }
-  const std::string renderer = OpenGlRenderer();
-  if (!IsSoftwareRenderer(renderer)) return;
+  // Asking for a context where Qt has no OpenGL would only print Qt's complaint about it.
+  const std::string renderer = openGlPossible ? OpenGlRenderer() : std::string();
+  if (!CompositeInSoftware(renderer)) return;
   // Qt WebEngine sees the software scene graph and starts Chromium without GPU compositing: the
-  // frames arrive as bitmaps and are drawn with QPainter, with no OpenGL work on our side.
+  // frames arrive as bitmaps and are drawn with QPainter, with no OpenGL work on our side. With
+  // no OpenGL at all this is the only way the views can draw.
   QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  notes.push_back("OpenGL here is the software rasterizer \"" + renderer +
-                  "\"; the browser views composite in software");
+  notes.push_back(renderer.empty()
+                      ? std::string("no OpenGL here; the browser views composite in software")
+                      : "OpenGL here is the software rasterizer \"" + renderer +
+                            "\"; the browser views composite in software");
 }
 
 }  // namespace cefqt

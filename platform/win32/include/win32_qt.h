@@ -49,6 +49,10 @@ BOOL SetExactPlacement(HWND hwnd, bool exact);
 // wWinMain of their own. Call on the main thread.
 HINSTANCE CreateInstance(int argc, char** argv);
 
+// True when the process start had Qt run without OpenGL (a machine with no graphics device):
+// the views and windows then draw in software, and no OpenGL context can be made.
+bool QtWithoutOpenGl();
+
 // Conversions between the layer's wide text and Qt's strings.
 std::wstring ToWide(const class QString& text);
 class QString FromWide(LPCWSTR text);
