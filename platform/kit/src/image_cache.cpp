@@ -1,8 +1,12 @@
 #include "image_cache.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
 #include <map>
 
 namespace kit {
@@ -26,11 +30,80 @@ std::unique_ptr<SkinImage> SkinImage::Load(const QString& path, QString* error) 
   return image;
 }
 
+namespace {
+
+// Enough for an image shown at two sizes at once and a third on the way (a window resized).
+constexpr size_t kKeptPerImage = 3;
+// Renderings up to this many device pixels are always kept (1 MB at the most each).
+constexpr qint64 kSmallRendering = 512 * 512;
+// Larger ones are kept when rendering took at least this long: more than a frame.
+constexpr qint64 kSlowRenderingMs = 16;
+
+// How many device pixels of `target` (device coordinates) this paint can change: the part
+// inside the paint's region and the painter's clip.
+qint64 VisibleArea(QPainter& painter, const QRect& target) {
+  QRegion visible(target);
+  if (const QPaintEngine* engine = painter.paintEngine()) {
+    const QRegion system = engine->systemClip();
+    if (!system.isEmpty()) visible &= system;
+  }
+  if (painter.hasClipping()) visible &= painter.deviceTransform().map(painter.clipRegion());
+  qint64 area = 0;
+  for (const QRect& rect : visible) area += qint64(rect.width()) * rect.height();
+  return area;
+}
+
+}  // namespace
+
+void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
+  // A copy of a rendering looks the same as vectors drawn in place only when the target maps
+  // onto whole device pixels without rotation; anything else is drawn as vectors.
+  const QTransform& device = painter.deviceTransform();
+  const QRectF mapped = device.mapRect(target);
+  const QSize pixels = mapped.size().toSize();
+  if (device.type() > QTransform::TxScale || pixels.isEmpty() ||
+      mapped != QRectF(mapped.toRect())) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_svg->render(&painter, target);
+    return;
+  }
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+    if (it->size() == pixels && it->devicePixelRatio() == ratio) {
+      std::rotate(m_kept.begin(), it, it + 1);
+      painter.drawImage(target, m_kept.front());
+      return;
+    }
+  }
+  const qint64 area = qint64(pixels.width()) * pixels.height();
+  if (area > kSmallRendering && 2 * VisibleArea(painter, mapped.toRect()) < area) {
+    // Most of a large image lies outside what this paint changes (a window's background around
+    // a child window, a hovered button over it): vectors cost only the part that is drawn.
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_svg->render(&painter, target);
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter onImage(&image);
+    onImage.setRenderHint(QPainter::Antialiasing);
+    m_svg->render(&onImage, QRectF(QPointF(0, 0), QSizeF(pixels)));
+  }
+  image.setDevicePixelRatio(ratio);
+  painter.drawImage(target, image);
+  if (area <= kSmallRendering || clock.elapsed() >= kSlowRenderingMs) {
+    if (m_kept.size() == kKeptPerImage) m_kept.pop_back();
+    m_kept.insert(m_kept.begin(), std::move(image));
+  }
+}
+
 void SkinImage::Draw(QPainter& painter, const QRectF& target) const {
   painter.save();
   if (m_svg) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_svg->render(&painter, target);
+    DrawSvg(painter, target);
   } else {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_raster);

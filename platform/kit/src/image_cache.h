@@ -6,6 +6,7 @@
 #include <QSvgRenderer>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -14,6 +15,13 @@ namespace kit {
 
 // SkinImage: a PNG (or other raster) image, or an SVG drawn as vectors at whatever size it is
 // given, so it stays crisp at any scale. Owned by the cache.
+//
+// A window repaints its skin often at the same sizes (every hover, every layout, every time it
+// is shown), and an SVG with many shapes (a launcher's painted background) takes a hundred
+// milliseconds to render where copying its pixels takes one. So an SVG is rendered into an image
+// that is copied, and the image is kept for the next paint when it is small (buttons, icons) or
+// was slow to render; a large image that renders quickly (a plain gradient) is not worth its
+// memory, and drawing it again is cheap for the small areas most repaints cover.
 class SkinImage {
  public:
   static std::unique_ptr<SkinImage> Load(const QString& path, QString* error);
@@ -21,8 +29,11 @@ class SkinImage {
   QSize Size() const;
 
  private:
+  void DrawSvg(QPainter& painter, const QRectF& target) const;
+
   QImage m_raster;
   std::unique_ptr<QSvgRenderer> m_svg;
+  mutable std::vector<QImage> m_kept;  // renderings of the SVG, most recently used first
 };
 
 // The image at an absolute path, or null (with the reason in *error) when it cannot be read.
