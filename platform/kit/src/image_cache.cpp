@@ -1,6 +1,5 @@
 #include "image_cache.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPainter>
@@ -34,10 +33,9 @@ namespace {
 
 // Enough for an image shown at two sizes at once and a third on the way (a window resized).
 constexpr size_t kKeptPerImage = 3;
-// Renderings up to this many device pixels are always kept (1 MB at the most each).
+// Renderings up to this many device pixels are always kept (1 MB at the most each). Larger ones
+// are kept once the image has been drawn mostly in full twice at the same size.
 constexpr qint64 kSmallRendering = 512 * 512;
-// Larger ones are kept when rendering took at least this long: more than a frame.
-constexpr qint64 kSlowRenderingMs = 16;
 
 // How many device pixels of `target` (device coordinates) this paint can change: the part
 // inside the paint's region and the painter's clip.
@@ -83,8 +81,19 @@ void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
     m_svg->render(&painter, target);
     return;
   }
-  QElapsedTimer clock;
-  clock.start();
+  if (area > kSmallRendering) {
+    const auto seen = std::find(m_drawnOnce.begin(), m_drawnOnce.end(), pixels);
+    if (seen == m_drawnOnce.end()) {
+      // Drawn in full for the first time at this size: it may never be again (a game window's
+      // background, covered by the game from its next paint on).
+      if (m_drawnOnce.size() == kKeptPerImage) m_drawnOnce.pop_back();
+      m_drawnOnce.insert(m_drawnOnce.begin(), pixels);
+      painter.setRenderHint(QPainter::Antialiasing);
+      m_svg->render(&painter, target);
+      return;
+    }
+    m_drawnOnce.erase(seen);
+  }
   QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {
@@ -94,10 +103,8 @@ void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
   }
   image.setDevicePixelRatio(ratio);
   painter.drawImage(target, image);
-  if (area <= kSmallRendering || clock.elapsed() >= kSlowRenderingMs) {
-    if (m_kept.size() == kKeptPerImage) m_kept.pop_back();
-    m_kept.insert(m_kept.begin(), std::move(image));
-  }
+  if (m_kept.size() == kKeptPerImage) m_kept.pop_back();
+  m_kept.insert(m_kept.begin(), std::move(image));
 }
 
 void SkinImage::Draw(QPainter& painter, const QRectF& target) const {
