@@ -54,6 +54,10 @@ qint64 VisibleArea(QPainter& painter, const QRect& target) {
 }  // namespace
 
 void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
+  const auto drawVectors = [&] {
+    painter.setRenderHint(QPainter::Antialiasing);
+    m_svg->render(&painter, target);
+  };
   // A copy of a rendering looks the same as vectors drawn in place only when the target maps
   // onto whole device pixels without rotation; anything else is drawn as vectors.
   const QTransform& device = painter.deviceTransform();
@@ -61,8 +65,7 @@ void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
   const QSize pixels = mapped.size().toSize();
   if (device.type() > QTransform::TxScale || pixels.isEmpty() ||
       mapped != QRectF(mapped.toRect())) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_svg->render(&painter, target);
+    drawVectors();
     return;
   }
   const qreal ratio = painter.device()->devicePixelRatioF();
@@ -74,22 +77,20 @@ void SkinImage::DrawSvg(QPainter& painter, const QRectF& target) const {
     }
   }
   const qint64 area = qint64(pixels.width()) * pixels.height();
-  if (area > kSmallRendering && 2 * VisibleArea(painter, mapped.toRect()) < area) {
+  if (area > kSmallRendering) {
     // Most of a large image lies outside what this paint changes (a window's background around
     // a child window, a hovered button over it): vectors cost only the part that is drawn.
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_svg->render(&painter, target);
-    return;
-  }
-  if (area > kSmallRendering) {
+    if (2 * VisibleArea(painter, mapped.toRect()) < area) {
+      drawVectors();
+      return;
+    }
+    // Drawn in full for the first time at this size: it may never be again (a game window's
+    // background, covered by the game from its next paint on).
     const auto seen = std::find(m_drawnOnce.begin(), m_drawnOnce.end(), pixels);
     if (seen == m_drawnOnce.end()) {
-      // Drawn in full for the first time at this size: it may never be again (a game window's
-      // background, covered by the game from its next paint on).
       if (m_drawnOnce.size() == kKeptPerImage) m_drawnOnce.pop_back();
       m_drawnOnce.insert(m_drawnOnce.begin(), pixels);
-      painter.setRenderHint(QPainter::Antialiasing);
-      m_svg->render(&painter, target);
+      drawVectors();
       return;
     }
     m_drawnOnce.erase(seen);
