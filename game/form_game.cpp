@@ -124,7 +124,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (m_nHotKeyExit != 0 && static_cast<int>(wParam) == m_nHotKeyExit) {
         if (m_bFullScreen) ExitFullScreen();
       } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
-        if (IsWindowVisible(m_hWnd)) {
+        // Minimised by the boss key where there is no tray: the key brings it back as well.
+        if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
           m_bHidden = true;
           HideToTray();
         } else {

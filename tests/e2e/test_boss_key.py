@@ -48,8 +48,9 @@ class NoTray(GameWindowCase):
 
     def test_the_boss_key_never_loses_the_window(self):
         self.click("bosskeybtn")
-        # The hotkey is the way back here.
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        # Minimised, not hidden: the taskbar brings it back wherever the hotkey cannot.
+        wait_for(lambda: "Iconic" in self.display.run("xprop", "-id", str(self.game), "WM_STATE"),
+                 "the game to be minimised")
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
 

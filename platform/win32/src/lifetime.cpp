@@ -34,6 +34,10 @@ QRect InitialGeometry(bool child, int x, int y, int width, int height) {
     QPoint corner = child ? QPoint(0, 0) : WorkArea().topLeft();
     x = corner.x();
     y = corner.y();
+  } else if (!child) {
+    const QPoint corner = FromProgram(QPoint(x, y));
+    x = corner.x();
+    y = corner.y();
   }
   if (width == CW_USEDEFAULT) {
     width = child ? 0 : kDefaultWidth;

@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "graphics.h"
 #include "lifetime.h"
+#include "session.h"
 
 #include <win32_qt.h>
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 
+  win32::detail::X11EvenOnWayland x11;
   win32::detail::OpenGlOnlyWithGraphicsDevice openGl;
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
@@ -40,11 +42,14 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     QApplication app(argc, argv);
-    openGl.Restore();  // Qt has read it
+    openGl.Restore();  // Qt has read them
+    x11.Restore();
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The window class the desktop groups the windows by, whatever the executable is called.
-    QCoreApplication::setApplicationName(QStringLiteral("orvenhal"));
+    // The program's name: the title of its tray item (StatusNotifierItem) and the class part of
+    // the windows' WM_CLASS; their instance part stays the executable's name ("orvenhal"),
+    // which the desktop entry's StartupWMClass names.
+    QCoreApplication::setApplicationName(QStringLiteral("Orvenhal"));
     // As on Windows, where a window without an icon of its own shows the executable's (its
     // first icon resource), every window carries the program's icon.
     const QStringList icons =

@@ -1,6 +1,7 @@
 // SendMessageW, PostMessageW, the message loop (GetMessageW, PeekMessageW, DispatchMessageW)
 // and PostQuitMessage.
 #include "messages.h"
+#include "placement.h"
 
 #include "thread.h"
 #include "timers.h"
@@ -88,7 +89,7 @@ bool Take(MSG* out, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
   }
   if (found) {
     if (qGuiApp != nullptr) {
-      QPoint cursor = QCursor::pos();
+      QPoint cursor = ToProgram(QCursor::pos());
       out->pt = POINT{cursor.x(), cursor.y()};
     }
     if (remove && out->message == WM_TIMER) TimerMessageTaken(out->hwnd, out->wParam);

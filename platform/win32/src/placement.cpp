@@ -73,9 +73,86 @@ QRect ToQRect(const RECT& r) {
 
 RECT ToRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
+QScreen* PrimaryScreen() { return qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr; }
+
+QPoint DesktopOrigin() {
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? screen->geometry().topLeft() : QPoint(0, 0);
+}
+
+QPoint ToProgram(QPoint qt) { return qt - DesktopOrigin(); }
+QPoint FromProgram(QPoint program) { return program + DesktopOrigin(); }
+
+namespace {
+
+// A monitor's work area. Qt reads the window manager's work area only while the X screen has
+// a single monitor; with more, _NET_WORKAREA (one rectangle for the whole X screen, in X's
+// pixels) still tells where the panels are, cut down to the monitor.
+QRect AvailableGeometry(QScreen* screen) {
+  const QRect geometry = screen->geometry();
+  const QRect available = screen->availableGeometry();
+  if (available != geometry || QGuiApplication::screens().size() < 2) return available;
+  QRect native;
+  if (!X11WorkArea(&native)) return available;
+  // Qt's coordinates keep each monitor's top-left where X has it and scale from there.
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = geometry.topLeft();
+  const QPointF topLeft = QPointF(origin) + QPointF(native.topLeft() - origin) / ratio;
+  const QRect area(topLeft.toPoint(), (QSizeF(native.size()) / ratio).toSize());
+  const QRect cut = area & geometry;
+  return cut.isEmpty() ? available : cut;
+}
+
+}  // namespace
+
 QRect WorkArea() {
-  QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
-  return screen != nullptr ? screen->availableGeometry() : QRect();
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? AvailableGeometry(screen) : QRect();
+}
+
+QRect WorkAreaAround(const QRect& rect) {
+  QScreen* best = PrimaryScreen();
+  if (best == nullptr) return QRect();
+  int bestArea = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->geometry() & rect;
+    const int area = common.isEmpty() ? 0 : common.width() * common.height();
+    if (area > bestArea) {
+      bestArea = area;
+      best = screen;
+    }
+  }
+  // A rectangle on no monitor at all belongs to the primary one.
+  if (bestArea <= 0) best = PrimaryScreen();
+  return AvailableGeometry(best);
+}
+
+QRect FitToWorkArea(const QRect& wanted) {
+  const QRect area = WorkAreaAround(wanted);
+  if (area.isEmpty()) return wanted;
+  QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+  fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+  fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+  return fitted;
+}
+
+void UpdateFullScreenState(const RecordPtr& record) {
+  QWidget* widget = record->widget;
+  if (widget == nullptr || record->IsChild() || record->exactPlacement) return;
+  if (widget->isHidden()) {
+    // Qt writes the window's whole state anew when it maps it again.
+    record->fullScreenState = false;
+    return;
+  }
+  bool want = false;
+  if (!(record->style & (WS_CAPTION | WS_THICKFRAME))) {
+    const QRect geometry = widget->geometry();
+    for (QScreen* screen : QGuiApplication::screens())
+      want = want || screen->geometry() == geometry;
+  }
+  if (want == record->fullScreenState) return;
+  record->fullScreenState = want;
+  SetX11FullScreenState(widget, want);
 }
 
 void NotifyGeometry(const RecordPtr& record, bool force) {
@@ -93,7 +170,7 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
     record->normalRect = geometry;
   // A minimised window has no client area on Windows; its place does not change here.
   const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : geometry.size();
-  const QPoint pos = geometry.topLeft();
+  const QPoint pos = topLevel ? ToProgram(geometry.topLeft()) : geometry.topLeft();
   const bool sized =
       force || !record->sentSize || *record->sentSize != size || record->sentSizeType != type;
   const bool moved =
@@ -131,6 +208,7 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
       if (record->widget) record->widget->hide();
     }
     NotifyGeometry(record);
+    if (record->widget) UpdateFullScreenState(record);
     return wasVisible;
   }
   if (record->IsChild()) {
@@ -211,6 +289,7 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   }
   if (!(target & Qt::WindowMinimized)) RaiseOwnedWindows(record);
   NotifyGeometry(record);
+  if (record->widget) UpdateFullScreenState(record);
   return wasVisible;
 }
 
@@ -253,9 +332,15 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
 
   QRect geometry = widget->geometry();
-  if (!(flags & SWP_NOMOVE)) geometry.moveTopLeft(QPoint(x, y));
+  if (!(flags & SWP_NOMOVE))
+    geometry.moveTopLeft(topLevel ? FromProgram(QPoint(x, y)) : QPoint(x, y));
   if (!(flags & SWP_NOSIZE))
     geometry.setSize(QSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX)));
+  // A window with a caption that is sized or shown goes where its caption buttons can be
+  // reached; a drag (a move alone) may take it partly off the screen, as the player wishes.
+  if (topLevel && !record->exactPlacement && (record->style & WS_CAPTION) &&
+      (!(flags & SWP_NOSIZE) || (flags & SWP_SHOWWINDOW)))
+    geometry = FitToWorkArea(geometry);
   if (geometry != widget->geometry()) {
     // A program that places its window itself takes it back from where SetWindowPlacement
     // wanted the next restore to go.
@@ -274,6 +359,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     ActivateWindow(record);
   }
   NotifyGeometry(record);
+  if (record->widget) UpdateFullScreenState(record);
   return TRUE;
 }
 
@@ -288,7 +374,7 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   if (!record || !record->widget || rect == nullptr) return FALSE;
   QWidget* widget = record->widget;
   // Frameless: the window rectangle is the client rectangle, in screen coordinates.
-  *rect = ToRect(QRect(ScreenOrigin(widget), widget->size()));
+  *rect = ToRect(QRect(ToProgram(ScreenOrigin(widget)), widget->size()));
   return TRUE;
 }
 
@@ -387,7 +473,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ClientToScreen(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = ScreenOrigin(record->widget) + QPoint(point->x, point->y);
+  QPoint p = ToProgram(ScreenOrigin(record->widget) + QPoint(point->x, point->y));
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }
@@ -396,7 +482,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ScreenToClient(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = QPoint(point->x, point->y) - ScreenOrigin(record->widget);
+  QPoint p = FromProgram(QPoint(point->x, point->y)) - ScreenOrigin(record->widget);
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }

@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <QPoint>
 #include <QRect>
+
+class QScreen;
 
 namespace win32::detail {
 
@@ -19,8 +22,28 @@ void NotifyGeometry(const RecordPtr& record, bool force = false);
 // unless sendShowWindow is false (a style change shows or hides without it).
 bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow = true);
 
-// The primary screen's work area in screen coordinates (empty when there is no screen).
+// Coordinates: Qt's are those of the X screen, in which the primary monitor may lie anywhere;
+// the program's are Windows', where the primary monitor starts at 0,0. The layer translates at
+// its boundary, so the program's "centred on the work area" and "full screen from 0,0" land on
+// the monitor the desktop names primary.
+QScreen* PrimaryScreen();
+QPoint DesktopOrigin();  // the primary monitor's top-left in Qt's coordinates
+QPoint ToProgram(QPoint qt);
+QPoint FromProgram(QPoint program);
+
+// The primary monitor's work area in Qt's coordinates (empty when there is no screen).
 QRect WorkArea();
+// The work area of the monitor that holds most of `rect` (Qt's coordinates).
+QRect WorkAreaAround(const QRect& rect);
+// A window that the program places with a caption and frame: fitted to the work area of its
+// monitor, so that it is never larger than that area nor outside it, and its caption buttons
+// stay on the screen. Where it fits it stays where it was asked to go.
+QRect FitToWorkArea(const QRect& wanted);
+
+// Tells the window manager that a window without caption or frame that covers a monitor
+// exactly is full screen (panels go under it), and that it no longer is once it has a caption
+// again or covers less. This is how Windows itself tells such windows apart.
+void UpdateFullScreenState(const RecordPtr& record);
 
 // Brings a window to the top of its siblings (of the other windows, for a top-level one).
 // Platforms without stacking (offscreen) are spared the request.

@@ -42,6 +42,7 @@ struct WindowRecord {
   bool creating = true;     // WM_MOVE / WM_SIZE are held back until WM_CREATE has returned
   bool destroying = false;  // DestroyWindow has begun
   bool exactPlacement = false;
+  bool fullScreenState = false;  // the window manager was told the window is full screen
   // What WM_MOVE and WM_SIZE last told the window procedure.
   std::optional<QPoint> sentPos;
   std::optional<QSize> sentSize;

@@ -120,6 +120,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     case GWL_STYLE:
       old = static_cast<LONG>(CurrentStyle(*record));
       ApplyStyle(record, static_cast<DWORD>(value));
+      UpdateFullScreenState(record);
       return old;
     case GWL_EXSTYLE:
       old = static_cast<LONG>(record->exStyle);

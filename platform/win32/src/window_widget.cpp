@@ -156,7 +156,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 }
 
 LRESULT WindowWidget::HitTest(const RecordPtr& record, QPointF global) {
-  return CallProc(record, WM_NCHITTEST, 0, PointParam(global.toPoint()));
+  return CallProc(record, WM_NCHITTEST, 0, PointParam(ToProgram(global.toPoint())));
 }
 
 bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
@@ -204,7 +204,8 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
         if (topLevel) {
           LRESULT hit = HitTest(record, global);
           if (hit == HTCAPTION) {
-            CallProc(record, WM_NCLBUTTONDBLCLK, HTCAPTION, PointParam(global.toPoint()));
+            CallProc(record, WM_NCLBUTTONDBLCLK, HTCAPTION,
+                     PointParam(ToProgram(global.toPoint())));
             return true;
           }
           if (IsEdge(hit) || !FindRecord(hwnd_)) return true;
@@ -234,7 +235,7 @@ bool WindowWidget::WheelEvent(const RecordPtr& record, QWheelEvent* event) {
       MAKELONG(MouseKeys(event->buttons(), event->modifiers()), static_cast<short>(delta));
   // WM_MOUSEWHEEL carries screen coordinates, unlike the other mouse messages.
   CallProc(record, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<DWORD>(wParam)),
-           PointParam(event->globalPosition().toPoint()));
+           PointParam(ToProgram(event->globalPosition().toPoint())));
   return true;
 }
 
@@ -263,7 +264,13 @@ bool WindowWidget::KeyEvent(const RecordPtr& record, QKeyEvent* event) {
 void WindowWidget::StartNonClientDrag(const RecordPtr& record, LRESULT hit, QPointF global) {
   if (isMaximized() || isMinimized()) return;
   const Qt::Edges edges = EdgesOf(hit);
-  if (!record->exactPlacement) {
+  // Windows that it owns follow a window on every WM_MOVE. The window manager's own move
+  // reports the place only at its end under some (openbox), so a window with owned windows
+  // shown is moved here, step by step.
+  bool ownsShown = false;
+  for (const RecordPtr& owned : OwnedBy(record->hwnd))
+    ownsShown = ownsShown || (owned->widget && !owned->widget->isHidden());
+  if (!record->exactPlacement && !(hit == HTCAPTION && ownsShown)) {
     if (QWindow* window = windowHandle()) {
       bool started =
           hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(edges);
@@ -309,7 +316,8 @@ void WindowWidget::ContinueDrag(QPointF global) {
     int y = (drag_.edges & Qt::TopEdge) ? start.top() + start.height() - h : start.top();
     r = QRect(x, y, w, h);
   }
-  SetWindowPos(hwnd_, nullptr, r.x(), r.y(), r.width(), r.height(), flags);
+  const QPoint corner = ToProgram(r.topLeft());
+  SetWindowPos(hwnd_, nullptr, corner.x(), corner.y(), r.width(), r.height(), flags);
 }
 
 void WindowWidget::ShowHitCursor(LRESULT hit) {
