@@ -157,6 +157,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     RecordPtr owner = TopLevelOf(parentRecord);
     record->owner = owner->hwnd;
     qtParent = owner->widget;
+    // A window placed over a scaled owner is drawn at the owner's scale; one with a taskbar
+    // entry of its own is a main window in its own right.
+    if (!(exStyle & WS_EX_APPWINDOW)) record->scale = owner->scale;
   }
   auto* widget =
       new WindowWidget(record->hwnd, qtParent, child ? Qt::Widget : TopLevelFlags(*record));
@@ -164,7 +167,16 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   widget->setWindowTitle(win32::FromWide(windowName));
   if (style & WS_DISABLED) widget->setEnabled(false);
   if (child) widget->hide();  // until WS_VISIBLE or ShowWindow shows it, as a top-level window
-  const QRect geometry = InitialGeometry(child, x, y, width, height);
+  QRect geometry = InitialGeometry(child, x, y, width, height);
+  if (record->scale != 1.0 || (child && ScaleOf(parentRecord) != 1.0)) {
+    // The program's rectangle, but where Qt's default corner was taken (CW_USEDEFAULT).
+    if (!child && x == CW_USEDEFAULT)
+      geometry.moveTopLeft(ProgramPosOfTopLevel(record, geometry.topLeft()));
+    else if (!child)
+      geometry.moveTopLeft(ToProgram(geometry.topLeft()));
+    record->logicalSize = geometry.size();
+    geometry = QtGeometry(record, geometry);
+  }
   widget->setGeometry(geometry);
   if (!child) record->normalRect = geometry;
   ApplyWindowIcon(record);
@@ -247,7 +259,8 @@ HWND win32::AttachChildWidget(QWidget* widget, HWND parent, LPCWSTR className, i
   record->creating = false;
   record->widget = widget;
   widget->setParent(parentRecord->widget);
-  widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  record->logicalSize = QSize(std::max(width, 0), std::max(height, 0));
+  widget->setGeometry(QtGeometry(record, QRect(QPoint(x, y), record->logicalSize)));
   widget->show();
   Track(record);
   return record->hwnd;

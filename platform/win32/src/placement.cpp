@@ -8,6 +8,8 @@
 #include "thread.h"
 #include "x11.h"
 
+#include <win32_qt.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -65,6 +67,99 @@ QPoint ScreenOrigin(const QWidget* widget) {
   // idea of the position catches up later on X11.
   const QWidget* top = widget->window();
   return top->geometry().topLeft() + widget->mapTo(top, QPoint(0, 0));
+}
+
+double ScaleOf(const RecordPtr& record) {
+  RecordPtr top = TopLevelOf(record);
+  return top ? top->scale : 1.0;
+}
+
+namespace {
+
+QPoint Scaled(QPoint p, double s) { return QPoint(qRound(p.x() * s), qRound(p.y() * s)); }
+QPoint Unscaled(QPointF p, double s) { return QPoint(qRound(p.x() / s), qRound(p.y() / s)); }
+
+// The owner whose corner a window that shares its scale is placed about.
+RecordPtr ScaleAnchor(const RecordPtr& record) {
+  if (record->scale == 1.0 || record->owner == nullptr) return nullptr;
+  RecordPtr owner = FindRecord(record->owner);
+  return owner && owner->widget && owner->scale == record->scale ? owner : nullptr;
+}
+
+}  // namespace
+
+QSize QtSize(const RecordPtr& record, QSize program) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return program;
+  return QSize(qRound(program.width() * s), qRound(program.height() * s));
+}
+
+QSize ProgramSize(const RecordPtr& record, QSize qt) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return qt;
+  if (record->logicalSize.isValid() && QtSize(record, record->logicalSize) == qt)
+    return record->logicalSize;
+  return QSize(qRound(qt.width() / s), qRound(qt.height() / s));
+}
+
+QPoint QtFromClient(const RecordPtr& record, QPoint client) {
+  const double s = ScaleOf(record);
+  return s == 1.0 ? client : Scaled(client, s);
+}
+
+QPoint ClientFromQt(const RecordPtr& record, QPointF qt) {
+  const double s = ScaleOf(record);
+  return s == 1.0 ? qt.toPoint() : Unscaled(qt, s);
+}
+
+QRect QtFromClientRect(const RecordPtr& record, const QRect& client) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return client;
+  const QRectF r(client.x() * s, client.y() * s, client.width() * s, client.height() * s);
+  return r.toAlignedRect();
+}
+
+QRect ClientFromQtRect(const RecordPtr& record, const QRect& qt) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return qt;
+  const QRectF r(qt.x() / s, qt.y() / s, qt.width() / s, qt.height() / s);
+  return r.toAlignedRect();
+}
+
+QPoint QtPosOfTopLevel(const RecordPtr& record, QPoint program) {
+  if (RecordPtr anchor = ScaleAnchor(record)) {
+    const QPoint corner = anchor->widget->geometry().topLeft();
+    return corner + Scaled(program - ProgramPosOfTopLevel(anchor, corner), record->scale);
+  }
+  return FromProgram(program);
+}
+
+QPoint ProgramPosOfTopLevel(const RecordPtr& record, QPoint qt) {
+  if (RecordPtr anchor = ScaleAnchor(record)) {
+    const QPoint corner = anchor->widget->geometry().topLeft();
+    return ProgramPosOfTopLevel(anchor, corner) + Unscaled(QPointF(qt - corner), record->scale);
+  }
+  return ToProgram(qt);
+}
+
+QPoint ProgramFromQtGlobal(const RecordPtr& record, QPoint qt) {
+  RecordPtr top = TopLevelOf(record);
+  if (!top || !top->widget || top->scale == 1.0) return ToProgram(qt);
+  const QPoint corner = top->widget->geometry().topLeft();
+  return ProgramPosOfTopLevel(top, corner) + Unscaled(QPointF(qt - corner), top->scale);
+}
+
+QRect QtGeometry(const RecordPtr& record, const QRect& program) {
+  const QSize size = QtSize(record, program.size());
+  if (record->IsChild()) return QRect(QtFromClient(record, program.topLeft()), size);
+  return QRect(QtPosOfTopLevel(record, program.topLeft()), size);
+}
+
+QRect ProgramGeometry(const RecordPtr& record) {
+  const QRect qt = record->widget ? record->widget->geometry() : QRect();
+  const QSize size = ProgramSize(record, qt.size());
+  if (record->IsChild()) return QRect(ClientFromQt(record, QPointF(qt.topLeft())), size);
+  return QRect(ProgramPosOfTopLevel(record, qt.topLeft()), size);
 }
 
 QRect ToQRect(const RECT& r) {
@@ -169,8 +264,9 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
   if (topLevel && type == SIZE_RESTORED && !widget->isFullScreen() && !record->restoreToNormalRect)
     record->normalRect = geometry;
   // A minimised window has no client area on Windows; its place does not change here.
-  const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : geometry.size();
-  const QPoint pos = topLevel ? ToProgram(geometry.topLeft()) : geometry.topLeft();
+  const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : ProgramSize(record, geometry.size());
+  const QPoint pos = topLevel ? ProgramPosOfTopLevel(record, geometry.topLeft())
+                              : ClientFromQt(record, QPointF(geometry.topLeft()));
   const bool sized =
       force || !record->sentSize || *record->sentSize != size || record->sentSizeType != type;
   const bool moved =
@@ -331,11 +427,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
   }
 
+  // What does not change is taken as Qt has it, so that a scaled window does not creep by a
+  // rounding.
   QRect geometry = widget->geometry();
-  if (!(flags & SWP_NOMOVE))
-    geometry.moveTopLeft(topLevel ? FromProgram(QPoint(x, y)) : QPoint(x, y));
-  if (!(flags & SWP_NOSIZE))
-    geometry.setSize(QSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX)));
+  const QSize programSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX));
+  if (!(flags & SWP_NOMOVE)) {
+    const QRect wanted = QtGeometry(record, QRect(QPoint(x, y), programSize));
+    geometry.moveTopLeft(wanted.topLeft());
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    geometry.setSize(QtSize(record, programSize));
+    record->logicalSize = programSize;
+  }
   // A window with a caption that is sized or shown goes where its caption buttons can be
   // reached; a drag (a move alone) may take it partly off the screen, as the player wishes.
   if (topLevel && !record->exactPlacement && (record->style & WS_CAPTION) &&
@@ -363,6 +466,28 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   return TRUE;
 }
 
+BOOL win32::SetWindowScale(HWND hwnd, double scale) {
+  WIN32_ON_MAIN_THREAD(SetWindowScale(hwnd, scale));
+  RecordPtr record = FindRecordOrFail(hwnd);
+  if (!record || !record->widget || record->IsChild() || !(scale > 0.0 && scale <= 1.0)) {
+    if (record) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const QSize size = ProgramSize(record, record->widget->size());
+  record->scale = scale;
+  record->logicalSize = size;
+  record->widget->resize(QtSize(record, size));
+  record->widget->update();
+  NotifyGeometry(record);
+  return TRUE;
+}
+
+double win32::GetWindowScale(HWND hwnd) {
+  WIN32_ON_MAIN_THREAD(GetWindowScale(hwnd));
+  RecordPtr record = FindRecord(hwnd);
+  return record ? ScaleOf(record) : 1.0;
+}
+
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
   return SetWindowPos(hwnd, nullptr, x, y, width, height,
                       SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
@@ -374,7 +499,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   if (!record || !record->widget || rect == nullptr) return FALSE;
   QWidget* widget = record->widget;
   // Frameless: the window rectangle is the client rectangle, in screen coordinates.
-  *rect = ToRect(QRect(ToProgram(ScreenOrigin(widget)), widget->size()));
+  *rect = ToRect(QRect(ProgramFromQtGlobal(record, ScreenOrigin(widget)),
+                       ProgramSize(record, widget->size())));
   return TRUE;
 }
 
@@ -382,7 +508,8 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   WIN32_ON_MAIN_THREAD(GetClientRect(hwnd, rect));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || rect == nullptr) return FALSE;
-  *rect = RECT{0, 0, record->widget->width(), record->widget->height()};
+  const QSize size = ProgramSize(record, record->widget->size());
+  *rect = RECT{0, 0, size.width(), size.height()};
   return TRUE;
 }
 
@@ -398,7 +525,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   placement->ptMaxPosition = POINT{-1, -1};
   if (record->IsChild()) {
     placement->showCmd = SW_SHOWNORMAL;
-    placement->rcNormalPosition = ToRect(widget->geometry());
+    placement->rcNormalPosition = ToRect(ProgramGeometry(record));
     return TRUE;
   }
   if (widget->isMinimized()) {
@@ -428,7 +555,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   }
   QWidget* widget = record->widget;
   if (record->IsChild()) {
-    widget->setGeometry(ToQRect(placement->rcNormalPosition));
+    widget->setGeometry(QtGeometry(record, ToQRect(placement->rcNormalPosition)));
     ShowRecord(record, placement->showCmd == SW_HIDE ? SW_HIDE : SW_SHOW);
     NotifyGeometry(record);
     return TRUE;
@@ -473,7 +600,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ClientToScreen(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = ToProgram(ScreenOrigin(record->widget) + QPoint(point->x, point->y));
+  QPoint p = ProgramFromQtGlobal(record, ScreenOrigin(record->widget)) + QPoint(point->x, point->y);
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }
@@ -482,7 +609,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ScreenToClient(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = FromProgram(QPoint(point->x, point->y)) - ScreenOrigin(record->widget);
+  QPoint p = QPoint(point->x, point->y) - ProgramFromQtGlobal(record, ScreenOrigin(record->widget));
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }

@@ -54,6 +54,30 @@ void RaiseOwnedWindows(const RecordPtr& record);
 // Activates a top-level window; one that bypasses the window manager takes the keyboard itself.
 void ActivateWindow(const RecordPtr& record);
 
+// A scaled window (SetWindowScale): the program's sizes and offsets in it, its children and the
+// windows it owns and places over it are its own pixels; on the screen each takes `scale`
+// pixels. Positions of a scaled top-level window are the program's screen coordinates; those of
+// a window that shares its owner's scale are scaled about the owner's corner, so that an offset
+// from the owner lands where the owner's drawing has that point. All of these are the identity
+// (with ToProgram/FromProgram for screen positions) for an unscaled window.
+double ScaleOf(const RecordPtr& record);
+QSize QtSize(const RecordPtr& record, QSize program);
+QSize ProgramSize(const RecordPtr& record, QSize qt);
+QPoint QtFromClient(const RecordPtr& record, QPoint client);
+QPoint ClientFromQt(const RecordPtr& record, QPointF qt);
+QRect QtFromClientRect(const RecordPtr& record, const QRect& client);  // rounded outwards
+QRect ClientFromQtRect(const RecordPtr& record, const QRect& qt);      // rounded outwards
+// A top-level window's position: the program's screen coordinates and Qt's.
+QPoint QtPosOfTopLevel(const RecordPtr& record, QPoint program);
+QPoint ProgramPosOfTopLevel(const RecordPtr& record, QPoint qt);
+// A point in Qt's global coordinates, in the program's screen coordinates as the window
+// `record` (or its top-level window) sees the screen, and back.
+QPoint ProgramFromQtGlobal(const RecordPtr& record, QPoint qt);
+// Where the program's rectangle for a window (screen coordinates for a top-level window, the
+// parent's client coordinates for a child) lies for Qt, and back.
+QRect QtGeometry(const RecordPtr& record, const QRect& program);
+QRect ProgramGeometry(const RecordPtr& record);
+
 // The screen position of a widget's top-left corner.
 QPoint ScreenOrigin(const QWidget* widget);
 

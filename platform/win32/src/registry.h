@@ -43,6 +43,11 @@ struct WindowRecord {
   bool destroying = false;  // DestroyWindow has begun
   bool exactPlacement = false;
   bool fullScreenState = false;  // the window manager was told the window is full screen
+  // Screen pixels per pixel of the program's (SetWindowScale); a top-level window's, which its
+  // children share. logicalSize is the program's size of the window when it was last set, so
+  // that a scaled size reads back exactly.
+  double scale = 1.0;
+  QSize logicalSize;
   // What WM_MOVE and WM_SIZE last told the window procedure.
   std::optional<QPoint> sentPos;
   std::optional<QSize> sentSize;

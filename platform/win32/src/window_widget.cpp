@@ -149,14 +149,21 @@ bool WindowWidget::event(QEvent* event) {
 void WindowWidget::paintEvent(QPaintEvent* event) {
   RecordPtr record = FindRecord(hwnd_);
   if (!record || record->widget != this || record->paint != nullptr) return;
-  PaintContext context(this, event->rect());
+  PaintContext context(this, ClientFromQtRect(record, event->rect()));
+  if (const double s = ScaleOf(record); s != 1.0) {
+    // The program draws in its own pixels; the drawing is made smaller as it goes, which
+    // keeps text and vector images sharp.
+    context.painter.scale(s, s);
+    context.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  }
   record->paint = &context;
   CallProc(record, WM_PAINT, 0, 0);
   if (record->paint == &context) record->paint = nullptr;
 }
 
 LRESULT WindowWidget::HitTest(const RecordPtr& record, QPointF global) {
-  return CallProc(record, WM_NCHITTEST, 0, PointParam(ToProgram(global.toPoint())));
+  return CallProc(record, WM_NCHITTEST, 0,
+                  PointParam(ProgramFromQtGlobal(record, global.toPoint())));
 }
 
 bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
@@ -177,7 +184,7 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
     return true;
   }
   const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
-  const LPARAM where = PointParam(event->position().toPoint());
+  const LPARAM where = PointParam(ClientFromQt(record, event->position()));
   const bool doubleClicks = (record->classStyle & CS_DBLCLKS) != 0;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -205,7 +212,7 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
           LRESULT hit = HitTest(record, global);
           if (hit == HTCAPTION) {
             CallProc(record, WM_NCLBUTTONDBLCLK, HTCAPTION,
-                     PointParam(ToProgram(global.toPoint())));
+                     PointParam(ProgramFromQtGlobal(record, global.toPoint())));
             return true;
           }
           if (IsEdge(hit) || !FindRecord(hwnd_)) return true;
@@ -235,7 +242,7 @@ bool WindowWidget::WheelEvent(const RecordPtr& record, QWheelEvent* event) {
       MAKELONG(MouseKeys(event->buttons(), event->modifiers()), static_cast<short>(delta));
   // WM_MOUSEWHEEL carries screen coordinates, unlike the other mouse messages.
   CallProc(record, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<DWORD>(wParam)),
-           PointParam(ToProgram(event->globalPosition().toPoint())));
+           PointParam(ProgramFromQtGlobal(record, event->globalPosition().toPoint())));
   return true;
 }
 
@@ -316,8 +323,11 @@ void WindowWidget::ContinueDrag(QPointF global) {
     int y = (drag_.edges & Qt::TopEdge) ? start.top() + start.height() - h : start.top();
     r = QRect(x, y, w, h);
   }
-  const QPoint corner = ToProgram(r.topLeft());
-  SetWindowPos(hwnd_, nullptr, corner.x(), corner.y(), r.width(), r.height(), flags);
+  RecordPtr record = FindRecord(hwnd_);
+  if (!record) return;
+  const QPoint corner = ProgramPosOfTopLevel(record, r.topLeft());
+  const QSize size = ProgramSize(record, r.size());
+  SetWindowPos(hwnd_, nullptr, corner.x(), corner.y(), size.width(), size.height(), flags);
 }
 
 void WindowWidget::ShowHitCursor(LRESULT hit) {
