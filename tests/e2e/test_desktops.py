@@ -111,6 +111,22 @@ class ScaledScreen(FittingCase):
         self.check_small_screen()
 
 
+class LauncherDrag(LauncherCase):
+    def test_the_login_page_follows_a_drag_step_by_step(self):
+        x, y, w, h = self.display.geometry(self.launcher_wid)
+        login = self.login_browser()
+        self.assertEqual(self.display.geometry(login)[:2], (x + 483, y + 217))
+        # The launcher's caption is its top 217 pixels, the login page below them.
+        self.display.run("xdotool", "mousemove", str(x + 700), str(y + 190), "mousedown", "1")
+        for step in (1, 2, 3):
+            self.display.move_mouse(x + 700 - 40 * step, y + 190 + 25 * step)
+            want = (x - 40 * step + 483, y + 25 * step + 217)
+            # Before the button is let go: the page goes along, not after the drag.
+            wait_for(lambda: self.display.geometry(login)[:2] == want, f"the page at step {step}")
+        self.display.run("xdotool", "mouseup", "1")
+        self.assertEqual(self.display.geometry(self.launcher_wid)[:2], (x - 120, y + 75))
+
+
 class TwoMonitors(GameWindowCase):
     """A wide X screen made of two monitors, the primary one on the right."""
 

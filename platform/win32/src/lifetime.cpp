@@ -11,6 +11,7 @@
 #include "timers.h"
 #include "tray.h"
 #include "window_widget.h"
+#include "x11.h"
 
 #include <win32_qt.h>
 
@@ -160,6 +161,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     // A window placed over a scaled owner is drawn at the owner's scale; one with a taskbar
     // entry of its own is a main window in its own right.
     if (!(exStyle & WS_EX_APPWINDOW)) record->scale = owner->scale;
+    // XWayland's window managers place an owned window where they like and may stack it under
+    // its owner; one that the program keeps at a place over its owner is placed by the program
+    // alone there.
+    if (!(exStyle & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW)) && IsXWayland())
+      record->exactPlacement = true;
   }
   auto* widget =
       new WindowWidget(record->hwnd, qtParent, child ? Qt::Widget : TopLevelFlags(*record));

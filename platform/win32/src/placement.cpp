@@ -301,7 +301,17 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   if (cmdShow == SW_HIDE) {
     if (wasVisible) {
       if (sendShowWindow) CallProc(record, WM_SHOWWINDOW, FALSE, 0);
-      if (record->widget) record->widget->hide();
+      if (record->widget && record->exactPlacement && !record->IsChild() && IsXWayland()) {
+        // Weston (10) keeps showing what an override-redirect window last drew once it is
+        // unmapped; out of sight first, it shows it nowhere. Its place comes back on the next
+        // show, which the program always gives one.
+        const QRect place = record->widget->geometry();
+        record->widget->move(-place.width() - 10000, -place.height() - 10000);
+        record->widget->hide();
+        record->widget->setGeometry(place);
+      } else if (record->widget) {
+        record->widget->hide();
+      }
     }
     NotifyGeometry(record);
     if (record->widget) UpdateFullScreenState(record);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -73,6 +74,23 @@ void FocusNow(Display* display, WId window) {
 Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
 }  // namespace
+
+bool IsXWayland() {
+  static const bool xwayland = [] {
+    Display* display = X11Display();
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (display != nullptr && XQueryExtension(display, "XWAYLAND", &opcode, &event, &error))
+      return true;
+    // Before its extension (XWayland 23) the outputs' names tell it.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+    }
+    return false;
+  }();
+  return xwayland;
+}
 
 bool X11WorkArea(QRect* area) {
   Display* display = X11Display();

@@ -19,6 +19,9 @@ Display* X11Display();
 // Elsewhere this is activateWindow().
 void TakeKeyboardFocus(QWidget* window);
 
+// The X server is a Wayland compositor's XWayland.
+bool IsXWayland();
+
 // The window manager's _NET_WORKAREA in X's own pixels; false when it names none.
 bool X11WorkArea(QRect* area);
 
