@@ -6,7 +6,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import OPERATOR_URL, wait_for
+from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
 from skin_layout import control_center
 from test_game_window import GameWindowCase, LauncherCase
 
@@ -66,6 +66,10 @@ class FittingCase(LauncherCase):
     def check_small_screen(self):
         launcher, s = self.assert_launcher_fits()
         self.screenshot("launcher")
+        # Its buttons answer where the smaller drawing shows them.
+        cx, cy = control_center("FormLogin.xml", "officialbtn", (0, 0), LAUNCHER_SIZE)
+        self.display.click(launcher[0] + round(cx * s), launcher[1] + round(cy * s))
+        wait_for(lambda: self.recorder.calls() == [[PUBLISHER_URL]], "the official site to open")
         # The launcher's close button is on the screen and works: it is drawn where the skin
         # puts it, scaled with the rest.
         game = self.enter_game()
@@ -114,17 +118,27 @@ class ScaledScreen(FittingCase):
 class LauncherDrag(LauncherCase):
     def test_the_login_page_follows_a_drag_step_by_step(self):
         x, y, w, h = self.display.geometry(self.launcher_wid)
+        s = w / LAUNCHER_SIZE[0]
         login = self.login_browser()
-        self.assertEqual(self.display.geometry(login)[:2], (x + 483, y + 217))
-        # The launcher's caption is its top 217 pixels, the login page below them.
-        self.display.run("xdotool", "mousemove", str(x + 700), str(y + 190), "mousedown", "1")
+
+        def login_at(lx, ly):
+            got = self.display.geometry(login)[:2]
+            want = (lx + LOGIN_PAGE[0] * s, ly + LOGIN_PAGE[1] * s)
+            return all(abs(g - v) <= 1 for g, v in zip(got, want))
+        self.assertTrue(login_at(x, y), self.display.geometry(login))
+        # The launcher's caption is its top 217 pixels of its own, the login page below them.
+        grab = (x + round(700 * s), y + round(190 * s))
+        self.display.run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
         for step in (1, 2, 3):
-            self.display.move_mouse(x + 700 - 40 * step, y + 190 + 25 * step)
-            want = (x - 40 * step + 483, y + 25 * step + 217)
+            self.display.move_mouse(grab[0] - 40 * step, grab[1] + 25 * step)
             # Before the button is let go: the page goes along, not after the drag.
-            wait_for(lambda: self.display.geometry(login)[:2] == want, f"the page at step {step}")
+            wait_for(lambda: login_at(x - 40 * step, y + 25 * step), f"the page at step {step}")
         self.display.run("xdotool", "mouseup", "1")
         self.assertEqual(self.display.geometry(self.launcher_wid)[:2], (x - 120, y + 75))
+
+
+class SmallScreenDrag(LauncherDrag):
+    screen_size = (1366, 768)
 
 
 class TwoMonitors(GameWindowCase):
