@@ -35,6 +35,9 @@ class WaylandDesktop(LauncherCase):
     def shows_page(self, x, y):
         return all(abs(a - b) <= 8 for a, b in zip(self.pixel(x, y), PAGE_GREEN))
 
+    def shows_white(self, x, y):
+        return all(v >= 240 for v in self.pixel(x, y))
+
     def click_game(self, game, name):
         x, y, w, h = self.display.geometry(game)
         cx, cy = control_center("FormGame.xml", name, (x, y), (w, h))
@@ -46,12 +49,25 @@ class WaylandDesktop(LauncherCase):
         # The login page is over the launcher, at its place, and shown.
         left = launcher[0] + round(LOGIN_PAGE[0] * s)
         top = launcher[1] + round(LOGIN_PAGE[1] * s)
+        right = left + round(LOGIN_PAGE[2] * s)
+        bottom = top + round(LOGIN_PAGE[3] * s)
         wait_for(lambda: self.shows_page(left + 100, top + 200), "the login page on the screen")
-        self.login_browser_wid = self.login_browser()
-        login = self.display.geometry(self.login_browser_wid)
-        for got, want in zip(login, (left, top, LOGIN_PAGE[2] * s, LOGIN_PAGE[3] * s)):
-            self.assertAlmostEqual(got, want, delta=2)
+        # Its edges are where the launcher has them: page just inside, skin just outside.
+        for inside_x, inside_y, outside_x, outside_y in ((left + 2, top + 2, left - 3, top - 3),
+                                                         (right - 3, bottom - 3, right + 2, bottom + 2)):
+            self.assertTrue(self.shows_page(inside_x, inside_y), (inside_x, inside_y))
+            self.assertFalse(self.shows_page(outside_x, outside_y), (outside_x, outside_y))
         self.screenshot("launcher")
+        # The login page takes the keyboard: a field in it (the 300 x 100 frame below the page's
+        # first line) gets what is typed.
+        self.site.routes["/typing"] = "typing.html"
+        self.site.send("/micro", "frame:/typing")
+        wait_for(lambda: any(r[0] == "/typing" for r in self.site.requests), "the field")
+        wait_for(lambda: self.shows_white(left + round(150 * s), top + round(110 * s)),
+                 "the field on the screen")
+        self.display.click(left + round(150 * s), top + round(110 * s))
+        self.display.run("xdotool", "type", "--delay", "50", "abc")
+        wait_for(lambda: "abc" in self.site.report_values("typed"), "the typed text")
 
         url = OPERATOR_URL + "/game?client=2&server=1"
         self.site.send("/micro", "go:" + url)

@@ -161,18 +161,19 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     // A window placed over a scaled owner is drawn at the owner's scale; one with a taskbar
     // entry of its own is a main window in its own right.
     if (!(exStyle & WS_EX_APPWINDOW)) record->scale = owner->scale;
-    // XWayland's window managers place an owned window where they like and may stack it under
-    // its owner; one that the program keeps at a place over its owner is placed by the program
-    // alone there.
-    if (!(exStyle & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW)) && IsXWayland())
-      record->exactPlacement = true;
+    // XWayland's window managers place an owned window where they like, may stack it under its
+    // owner, and keep the keyboard from a window that bypasses them. One that the program keeps
+    // over its owner (the login page over the launcher) is drawn inside the owner instead: at
+    // its place, above it, moving with it and typed into with it.
+    if (!(exStyle & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW)) && IsXWayland()) record->embedded = true;
   }
-  auto* widget =
-      new WindowWidget(record->hwnd, qtParent, child ? Qt::Widget : TopLevelFlags(*record));
+  auto* widget = new WindowWidget(record->hwnd, qtParent,
+                                  child || record->embedded ? Qt::Widget : TopLevelFlags(*record));
   record->widget = widget;
   widget->setWindowTitle(win32::FromWide(windowName));
   if (style & WS_DISABLED) widget->setEnabled(false);
-  if (child) widget->hide();  // until WS_VISIBLE or ShowWindow shows it, as a top-level window
+  // Until WS_VISIBLE or ShowWindow shows it, as a top-level window.
+  if (child || record->embedded) widget->hide();
   QRect geometry = InitialGeometry(child, x, y, width, height);
   if (record->scale != 1.0 || (child && ScaleOf(parentRecord) != 1.0)) {
     // The program's rectangle, but where Qt's default corner was taken (CW_USEDEFAULT).
@@ -183,8 +184,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     record->logicalSize = geometry.size();
     geometry = QtGeometry(record, geometry);
   }
-  widget->setGeometry(geometry);
-  if (!child) record->normalRect = geometry;
+  if (child) {
+    widget->setGeometry(geometry);
+  } else {
+    SetGlobalGeometry(record, geometry);
+    record->normalRect = geometry;
+  }
   ApplyWindowIcon(record);
   Track(record);
 

@@ -27,11 +27,26 @@ enum class ShowState { Keep, Normal, Minimized, Maximized, Restore };
 void GoToNormalRect(const RecordPtr& record) {
   if (record->restoreToNormalRect && record->widget && record->normalRect.isValid()) {
     record->restoreToNormalRect = false;
-    record->widget->setGeometry(record->normalRect);
+    SetGlobalGeometry(record, record->normalRect);
   }
 }
 
+QPoint EmbeddingOrigin(const RecordPtr& record) {
+  if (!record->embedded || !record->widget || !record->widget->parentWidget()) return QPoint();
+  const QWidget* owner = record->widget->parentWidget();
+  return owner->geometry().topLeft();
+}
+
 }  // namespace
+
+QRect GlobalGeometry(const RecordPtr& record) {
+  if (!record->widget) return QRect();
+  return record->widget->geometry().translated(EmbeddingOrigin(record));
+}
+
+void SetGlobalGeometry(const RecordPtr& record, const QRect& global) {
+  if (record->widget) record->widget->setGeometry(global.translated(-EmbeddingOrigin(record)));
+}
 
 void RaiseWindow(QWidget* widget) {
   static const bool stacking = [] {
@@ -145,7 +160,7 @@ QPoint ProgramPosOfTopLevel(const RecordPtr& record, QPoint qt) {
 QPoint ProgramFromQtGlobal(const RecordPtr& record, QPoint qt) {
   RecordPtr top = TopLevelOf(record);
   if (!top || !top->widget || top->scale == 1.0) return ToProgram(qt);
-  const QPoint corner = top->widget->geometry().topLeft();
+  const QPoint corner = GlobalGeometry(top).topLeft();
   return ProgramPosOfTopLevel(top, corner) + Unscaled(QPointF(qt - corner), top->scale);
 }
 
@@ -156,7 +171,8 @@ QRect QtGeometry(const RecordPtr& record, const QRect& program) {
 }
 
 QRect ProgramGeometry(const RecordPtr& record) {
-  const QRect qt = record->widget ? record->widget->geometry() : QRect();
+  const QRect qt = record->IsChild() ? (record->widget ? record->widget->geometry() : QRect())
+                                     : GlobalGeometry(record);
   const QSize size = ProgramSize(record, qt.size());
   if (record->IsChild()) return QRect(ClientFromQt(record, QPointF(qt.topLeft())), size);
   return QRect(ProgramPosOfTopLevel(record, qt.topLeft()), size);
@@ -233,7 +249,7 @@ QRect FitToWorkArea(const QRect& wanted) {
 
 void UpdateFullScreenState(const RecordPtr& record) {
   QWidget* widget = record->widget;
-  if (widget == nullptr || record->IsChild() || record->exactPlacement) return;
+  if (widget == nullptr || record->IsChild() || record->exactPlacement || record->embedded) return;
   if (widget->isHidden()) {
     // Qt writes the window's whole state anew when it maps it again.
     record->fullScreenState = false;
@@ -260,7 +276,7 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
   } else if (topLevel && widget->isMaximized()) {
     type = SIZE_MAXIMIZED;
   }
-  const QRect geometry = widget->geometry();
+  const QRect geometry = topLevel ? GlobalGeometry(record) : widget->geometry();
   if (topLevel && type == SIZE_RESTORED && !widget->isFullScreen() && !record->restoreToNormalRect)
     record->normalRect = geometry;
   // A minimised window has no client area on Windows; its place does not change here.
@@ -439,7 +455,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 
   // What does not change is taken as Qt has it, so that a scaled window does not creep by a
   // rounding.
-  QRect geometry = widget->geometry();
+  QRect geometry = topLevel ? GlobalGeometry(record) : widget->geometry();
   const QSize programSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX));
   if (!(flags & SWP_NOMOVE)) {
     const QRect wanted = QtGeometry(record, QRect(QPoint(x, y), programSize));
@@ -451,14 +467,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   // A window with a caption that is sized or shown goes where its caption buttons can be
   // reached; a drag (a move alone) may take it partly off the screen, as the player wishes.
-  if (topLevel && !record->exactPlacement && (record->style & WS_CAPTION) &&
+  if (topLevel && !record->exactPlacement && !record->embedded && (record->style & WS_CAPTION) &&
       (!(flags & SWP_NOSIZE) || (flags & SWP_SHOWWINDOW)))
     geometry = FitToWorkArea(geometry);
-  if (geometry != widget->geometry()) {
+  if (geometry != (topLevel ? GlobalGeometry(record) : widget->geometry())) {
     // A program that places its window itself takes it back from where SetWindowPlacement
     // wanted the next restore to go.
     record->restoreToNormalRect = false;
-    widget->setGeometry(geometry);
+    if (topLevel) {
+      SetGlobalGeometry(record, geometry);
+    } else {
+      widget->setGeometry(geometry);
+    }
   }
 
   if (flags & SWP_HIDEWINDOW) {
@@ -550,7 +570,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
                         (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
                                record->restoreToNormalRect
                            ? record->normalRect
-                           : widget->geometry();
+                           : GlobalGeometry(record);
   const QPoint origin = WorkArea().topLeft();
   placement->rcNormalPosition = ScreenToWorkspace(ToRect(normal), POINT{origin.x(), origin.y()});
   return TRUE;
@@ -581,7 +601,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     record->restoreToNormalRect = true;
   } else {
     record->restoreToNormalRect = false;
-    widget->setGeometry(normal);
+    SetGlobalGeometry(record, normal);
   }
   switch (placement->showCmd) {
     case SW_HIDE:

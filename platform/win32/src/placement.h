@@ -78,6 +78,11 @@ QPoint ProgramFromQtGlobal(const RecordPtr& record, QPoint qt);
 QRect QtGeometry(const RecordPtr& record, const QRect& program);
 QRect ProgramGeometry(const RecordPtr& record);
 
+// A top-level window's rectangle in Qt's global coordinates, also for an embedded one (whose
+// widget's own geometry is relative to its owner's).
+QRect GlobalGeometry(const RecordPtr& record);
+void SetGlobalGeometry(const RecordPtr& record, const QRect& global);
+
 // The screen position of a widget's top-left corner.
 QPoint ScreenOrigin(const QWidget* widget);
 

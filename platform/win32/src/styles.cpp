@@ -56,7 +56,7 @@ Qt::WindowFlags TopLevelFlags(const WindowRecord& record) {
 
 void ApplyTopLevelFlags(const RecordPtr& record) {
   QWidget* widget = record->widget;
-  if (widget == nullptr || record->IsChild()) return;
+  if (widget == nullptr || record->IsChild() || record->embedded) return;
   const Qt::WindowFlags have = widget->windowFlags();
   const Qt::WindowFlags want = (have & ~kManagedFlags) | TopLevelFlags(*record);
   if ((have & kManagedFlags) == (want & kManagedFlags)) return;

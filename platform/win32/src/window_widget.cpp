@@ -6,6 +6,7 @@
 #include "paint.h"
 #include "foreign_windows.h"
 #include "placement.h"
+#include "x11.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,7 +83,7 @@ bool WindowWidget::event(QEvent* event) {
       // Sent before the native window is mapped: the last moment to tell the window system
       // who owns it. Qt forgets the relation whenever it makes a new native window, so it is
       // set on every show.
-      if (topLevel) MarkWindowClass(this, record->className);
+      if (topLevel && !record->embedded) MarkWindowClass(this, record->className);
       if (topLevel && parentWidget() != nullptr && windowHandle() != nullptr) {
         if (QWindow* owner = parentWidget()->window()->windowHandle()) {
           windowHandle()->setTransientParent(owner);
