@@ -274,10 +274,11 @@ void WindowWidget::StartNonClientDrag(const RecordPtr& record, LRESULT hit, QPoi
   const Qt::Edges edges = EdgesOf(hit);
   // Windows that it owns follow a window on every WM_MOVE. The window manager's own move
   // reports the place only at its end under some (openbox), so a window with owned windows
-  // shown is moved here, step by step.
+  // shown is moved here, step by step. Those drawn inside it (XWayland) go along anyway, and
+  // there the compositor's move is the one that works.
   bool ownsShown = false;
   for (const RecordPtr& owned : OwnedBy(record->hwnd))
-    ownsShown = ownsShown || (owned->widget && !owned->widget->isHidden());
+    ownsShown = ownsShown || (owned->widget && !owned->widget->isHidden() && !owned->embedded);
   if (!record->exactPlacement && !(hit == HTCAPTION && ownsShown)) {
     if (QWindow* window = windowHandle()) {
       bool started =
