@@ -1,0 +1,51 @@
+// What a browser's view shows, as a picture (a screenshot of the game), and the trace of its
+// audio state.
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <cstdio>
+
+#include "browser.h"
+
+namespace cefqt {
+
+bool BrowserImpl::SaveViewAsPng(const CefString& path, int* width, int* height) {
+  if (!Usable("SaveViewAsPng") || !view_) return false;
+  // grab() renders the view and the engine's widget inside it at the device pixel ratio, so a
+  // scaled screen gives the picture its full resolution.
+  const QImage image = view_->grab().toImage();
+  if (image.isNull()) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: the view gave no picture\n");
+    return false;
+  }
+  const QString target = QString::fromStdU16String(path.ToString16());
+  QFile file(target);
+  // NewOnly fails when the file exists, in the same step that makes it: nothing is replaced.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: cannot create %s: %s\n", qPrintable(target),
+                 qPrintable(file.errorString()));
+    return false;
+  }
+  if (!image.save(&file, "PNG") || !file.flush()) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: cannot write %s: %s\n", qPrintable(target),
+                 qPrintable(file.errorString()));
+    file.close();
+    file.remove();  // ours, and only half written
+    return false;
+  }
+  file.close();
+  if (width != nullptr) *width = image.width();
+  if (height != nullptr) *height = image.height();
+  return true;
+}
+
+void BrowserImpl::TraceAudioMuted(bool muted) const {
+  static const bool tracing = qgetenv("CEF_LAYER_TRACE").contains("audio");
+  if (!tracing) return;
+  std::fprintf(stderr, "cef: browser %d audio %s\n", id_, muted ? "muted" : "unmuted");
+  std::fflush(stderr);
+}
+
+}  // namespace cefqt
