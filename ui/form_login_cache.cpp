@@ -8,16 +8,30 @@
 #include "browser/simple_handler.h"
 #include "ui/form_login.h"
 
-void CDuiFormLogin::ClearCacheAndReload() {
-  if (!CefRequestContext::GetGlobalContext()->ClearHttpCache()) return;
-  CefRefPtr<CefBrowser> browser = g_handler->GetBrowser();
-  if (!browser) return;
-  // The engine empties the cache in the background, so the page is fetched bypassing it: the
-  // login page's files come from the site now, whether or not the emptying has finished.
-  const std::wstring login = LoginPageUrl();
-  if (browser->GetMainFrame()->GetURL().ToWString() == login) {
-    browser->ReloadIgnoreCache();
-  } else {
-    browser->GetMainFrame()->LoadURL(CefString(login));
+namespace {
+
+// Once the cache is empty: the login page again, its files fetched from the site. A load during
+// the emptying was seen to stall on the entries being removed, so it waits for this.
+class ReloadLoginPage : public CefCompletionCallback {
+ public:
+  void OnComplete() override {
+    CefRefPtr<CefBrowser> browser = g_handler->GetBrowser();
+    if (!browser) return;
+    const std::wstring login = LoginPageUrl();
+    if (browser->GetMainFrame()->GetURL().ToWString() == login) {
+      // Past any copy the page's own memory still holds.
+      browser->ReloadIgnoreCache();
+    } else {
+      browser->GetMainFrame()->LoadURL(CefString(login));
+    }
   }
+
+ private:
+  IMPLEMENT_REFCOUNTING(ReloadLoginPage);
+};
+
+}  // namespace
+
+void CDuiFormLogin::ClearCacheAndReload() {
+  CefRequestContext::GetGlobalContext()->ClearHttpCache(new ReloadLoginPage());
 }
