@@ -35,6 +35,8 @@ void CDuiFormGame::InitScreenshot() {
 }
 
 void CDuiFormGame::TakeScreenshot() {
+  // Hidden by the boss key: the game is out of sight, and a notice would give it away.
+  if (m_bHidden) return;
   constexpr const wchar_t* kFailed = L"截图失败 The screenshot failed";
   CefRefPtr<CefBrowser> browser = m_handler->GetBrowser();
   if (!browser) {
