@@ -157,10 +157,9 @@ class Screenshot(GameWindowCase):
         folder = os.path.join(self.workdir, "home", "Bilder", "Orvenhal")
         if not os.path.isdir(folder):
             return []
-        return sorted(os.path.join(folder, n) for n in os.listdir(folder))
+        return sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".png"))
 
     def check_shot(self, path, size):
-        wait_for(lambda: os.path.getsize(path) > 0, "the file to be written")
         self.assertEqual(png_size(path), size)
         self.assertGreater(png_colours(path), 16, "a picture of the page, not a blank")
         # The remote page's green, well inside the picture.

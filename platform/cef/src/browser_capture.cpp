@@ -2,6 +2,8 @@
 // audio state.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -21,21 +23,31 @@ bool BrowserImpl::SaveViewAsPng(const CefString& path, int* width, int* height) 
     return false;
   }
   const QString target = QString::fromStdU16String(path.ToString16());
-  QFile file(target);
-  // NewOnly fails when the file exists, in the same step that makes it: nothing is replaced.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-    std::fprintf(stderr, "cef: SaveViewAsPng: cannot create %s: %s\n", qPrintable(target),
+  if (QFileInfo::exists(target)) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: %s exists; it is left alone\n", qPrintable(target));
+    return false;
+  }
+  // Written under a name of its own beside the target, then renamed: the picture appears whole
+  // or not at all. Qt's rename never replaces a file that exists, so the rename is also the
+  // last word on the name being free.
+  QTemporaryFile file(QFileInfo(target).absolutePath() + QStringLiteral("/.screenshot-XXXXXX"));
+  if (!file.open()) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: cannot write beside %s: %s\n", qPrintable(target),
                  qPrintable(file.errorString()));
     return false;
   }
   if (!image.save(&file, "PNG") || !file.flush()) {
     std::fprintf(stderr, "cef: SaveViewAsPng: cannot write %s: %s\n", qPrintable(target),
                  qPrintable(file.errorString()));
-    file.close();
-    file.remove();  // ours, and only half written
-    return false;
+    return false;  // the temporary file removes itself
   }
   file.close();
+  if (!file.rename(target)) {
+    std::fprintf(stderr, "cef: SaveViewAsPng: cannot name it %s: %s\n", qPrintable(target),
+                 qPrintable(file.errorString()));
+    return false;
+  }
+  file.setAutoRemove(false);  // it carries the picture's name now
   if (width != nullptr) *width = image.width();
   if (height != nullptr) *height = image.height();
   return true;
