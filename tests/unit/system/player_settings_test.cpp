@@ -19,9 +19,9 @@ struct ParseCase {
   const char* error;  // a part of the error, for the refused ones
 };
 
-class ParseTest : public testing::TestWithParam<ParseCase> {};
+class PlayerSettingsParse : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseTest, ReadsOrRefuses) {
+TEST_P(PlayerSettingsParse, ReadsOrRefuses) {
   const ParseCase& c = GetParam();
   PlayerSettings settings;
   settings.muted = !c.muted;  // must be overwritten on success
@@ -36,7 +36,7 @@ TEST_P(ParseTest, ReadsOrRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseTest,
+    Texts, PlayerSettingsParse,
     testing::Values(ParseCase{"", true, false, ""}, ParseCase{"muted=true\n", true, true, ""},
                     ParseCase{"# note\n\n  muted = false \r\n", true, false, ""},
                     ParseCase{"muted=true\nvolume=7\n", true, true, ""},
