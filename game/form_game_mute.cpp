@@ -44,6 +44,11 @@ void CDuiFormGame::ToggleMute() {
   m_bPlayerMuted = !m_bPlayerMuted;
   SetGameAudioMuted(m_bHidden);
   ShowMuteState();
+  if (m_bFullScreen) {
+    // The toolbar that shows the state is covered: the notice says it instead.
+    ShowNotice(m_bPlayerMuted ? L"已静音 The game is muted" : L"声音已开启 The game has sound",
+               std::wstring(settings::kMuteHotKeyText) + L" 切换 switches it");
+  }
 
   // Read again before writing, so that keys another version left in the file stay.
   PlayerSettingsFile file(SettingsPath());

@@ -103,6 +103,16 @@ class Mute(Traced, GameWindowCase):
             seen = self.wait_audio(players_mute, seen)
             self.assertEqual(self.looks_muted(self.game), players_mute)
 
+    def test_in_full_screen_a_notice_tells_the_state(self):
+        seen = self.wait_audio(False)
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
+        self.display.key("ctrl+alt+m")
+        self.wait_audio(True, seen)
+        notice = self.display.window("OrvenhalNotice", pid=self.client.pid)
+        self.assertTrue(self.display.is_viewable(notice))
+        self.screenshot("full-screen-muted")
+
 
 class BrokenSettings(Traced, LauncherCase):
     def start_client(self, executable=None, extra_env=None, name="orvenhal"):
