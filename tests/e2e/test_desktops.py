@@ -158,6 +158,12 @@ class TwoMonitors(GameWindowCase):
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(self.game))
         bar = self.display.window("FormGame", pid=self.client.pid)
         self.assertEqual(self.display.geometry(bar)[:2], (1920 + 960 - 105, 0))
+        # The bar shows above the game that the window manager now has full screen.
+        green = (0x2a, 0x6e, 0x3f)
+        self.display.move_mouse(1920 + 960, 0)  # down again, should it have hidden already
+        wait_for(lambda: self.display.geometry(bar)[1] in (0, -1), "the bar shown")
+        self.assertFalse(self.display.pixel(1920 + 960 - 100, 17) == green)
+        self.assertEqual(self.display.pixel(1920 + 960 - 100, 60), green)
         self.screenshot("full-screen")
         self.display.key("F11")
         wait_for(lambda: inside(self.display.geometry(self.game), primary_area),
