@@ -571,8 +571,11 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
                                record->restoreToNormalRect
                            ? record->normalRect
                            : GlobalGeometry(record);
-  const QPoint origin = WorkArea().topLeft();
-  placement->rcNormalPosition = ScreenToWorkspace(ToRect(normal), POINT{origin.x(), origin.y()});
+  // In the program's coordinates and, for a scaled window, its own pixels.
+  const QRect program(ProgramPosOfTopLevel(record, normal.topLeft()),
+                      ProgramSize(record, normal.size()));
+  const QPoint origin = ToProgram(WorkArea().topLeft());
+  placement->rcNormalPosition = ScreenToWorkspace(ToRect(program), POINT{origin.x(), origin.y()});
   return TRUE;
 }
 
@@ -590,9 +593,11 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     NotifyGeometry(record);
     return TRUE;
   }
-  const QPoint origin = WorkArea().topLeft();
-  const QRect normal =
+  const QPoint origin = ToProgram(WorkArea().topLeft());
+  const QRect program =
       ToQRect(WorkspaceToScreen(placement->rcNormalPosition, POINT{origin.x(), origin.y()}));
+  record->logicalSize = program.size();
+  const QRect normal = QtGeometry(record, program);
   const bool inSizeState = (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
                                                      Qt::WindowFullScreen)) != 0;
   record->normalRect = normal;

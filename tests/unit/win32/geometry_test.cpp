@@ -364,6 +364,14 @@ TEST(Geometry, AScaledWindowKeepsItsOwnPixelsForItselfItsChildrenAndWhatItOwns) 
   EXPECT_EQ(win32::WidgetFromHwnd(owner.hwnd())->geometry(), QRect(100, 50, 700, 450));
   EXPECT_EQ(owner.Count(WM_SIZE), 0u);  // its size, as the program knows it, did not change
   EXPECT_EQ(win32::GetWindowScale(child.hwnd()), 0.5);
+  // Its placement too is in its own pixels, and goes back where it came from.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ASSERT_TRUE(GetWindowPlacement(owner.hwnd(), &placement));
+  const QPoint work = WorkArea().topLeft();
+  EXPECT_EQ(ToQRect(placement.rcNormalPosition), QRect(QPoint(100, 50) - work, QSize(1400, 900)));
+  ASSERT_TRUE(SetWindowPlacement(owner.hwnd(), &placement));
+  EXPECT_EQ(win32::WidgetFromHwnd(owner.hwnd())->geometry(), QRect(100, 50, 700, 450));
 
   // A child placed in the owner's pixels lands where the owner's drawing has that point.
   MoveWindow(child.hwnd(), 200, 100, 300, 60, TRUE);
