@@ -11,6 +11,7 @@
 #include "frame.h"
 #include "load_outcome.h"
 #include "request.h"
+#include "request_guard.h"
 
 namespace cefqt {
 
@@ -132,6 +133,15 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
   if (own_content_pending_ > 0 && request.isMainFrame() &&
       request.url().scheme() == QLatin1String("data")) {
     --own_content_pending_;
+    return;
+  }
+  // Refused before the client hears of it: a page that cannot load an address must not be
+  // able to have the program act on it either (open the game window on it, say). The page that
+  // navigates stands for the requester; what the program loads itself (typed) is its own call.
+  const bool programsOwn = request.navigationType() == QWebEngineNavigationRequest::TypedNavigation;
+  if (!IsNavigableScheme(request.url().scheme().toLower().toStdString()) ||
+      (!programsOwn && !MayLoad(request.url(), url()))) {
+    request.reject();
     return;
   }
   CefRefPtr<BrowserImpl> browser(browser_);

@@ -440,6 +440,7 @@ typedef struct _NOTIFYICONDATAW {
 
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 typedef void* HANDLE;
+typedef unsigned long long ULONGLONG;
 
 // ---- functions ---------------------------------------------------------------------------------
 
@@ -549,6 +550,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 DWORD GetTickCount();
+ULONGLONG GetTickCount64();
 DWORD GetCurrentThreadId();
 
 // ole32
