@@ -26,6 +26,6 @@ class HandOffBudget {
   bool m_bStarted = false;
 };
 
-// The program's budget: 3 pop-ups at once, then one every 10 seconds (see the README).
-inline constexpr unsigned kPopupBurst = 3;
+// The program's budget: 5 pop-ups at once, then one every 10 seconds (see the README).
+inline constexpr unsigned kPopupBurst = 5;
 inline constexpr unsigned long long kPopupRefillMs = 10000;

@@ -5,6 +5,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
+#include <QTimer>
 
 #include "browser.h"
 #include "context.h"
@@ -16,6 +18,12 @@
 namespace cefqt {
 
 namespace {
+
+// Script pop-ups faster than this count within the window are a storm.
+constexpr int kPopupStormCount = 20;
+constexpr qint64 kPopupStormWindowMs = 1000;
+// How long a storm keeps script pop-ups off.
+constexpr int kPopupCalmMs = 10000;
 
 CefString ToCef(const QString& text) { return CefString(text.toStdU16String()); }
 CefString ToCef(const QUrl& url) { return ToCef(url.toString(QUrl::FullyEncoded)); }
@@ -42,6 +50,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           [this](QWebEngineNavigationRequest& request) { OnNavigationRequested(request); });
   connect(this, &QWebEnginePage::newWindowRequested, this,
           [this](QWebEngineNewWindowRequest& request) {
+            if (!request.isUserInitiated()) NoteScriptPopup();
             if (browser_) browser_->PopupRequested(request);
           });
   connect(this, &QWebEnginePage::loadingChanged, this,
@@ -103,6 +112,27 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           });
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
     if (browser_) browser_->CloseBrowser(false);
+  });
+}
+
+void BrowserPage::NoteScriptPopup() {
+  // The engine makes a whole page for every window.open before it asks us whether to open it,
+  // tens of milliseconds of the main thread each: a page asking hundreds of times would freeze
+  // the client for many seconds, whatever the client then decides. So after a storm, script
+  // pop-ups are refused where the engine decides on them (window.open gives null, nothing is
+  // made) for a while; a click's pop-up still comes through.
+  if (!popup_clock_.isValid() || popup_clock_.elapsed() > kPopupStormWindowMs) {
+    popup_clock_.start();
+    popups_in_window_ = 0;
+  }
+  if (++popups_in_window_ < kPopupStormCount || calming_) return;
+  calming_ = true;
+  const bool allowed = settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
+  settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  QTimer::singleShot(kPopupCalmMs, this, [this, allowed] {
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
+    calming_ = false;
+    popup_clock_.invalidate();
   });
 }
 
