@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "game/form_game.h"
 #include "settings.h"
 #include "ui/messages.h"
@@ -11,7 +13,7 @@ namespace {
 // Brings the running client forward: the window the player sees (the launcher or the game),
 // or, when the game hides behind its tray icon, the game as a click on that icon brings it.
 void BringRunningClientForward() {
-  HWND hidden = nullptr;
+  std::vector<HWND> hidden;
   for (HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", settings::kGameTitle);
        window != nullptr;
        window = FindWindowExW(nullptr, window, L"XMLWnd", settings::kGameTitle)) {
@@ -19,10 +21,12 @@ void BringRunningClientForward() {
       SetForegroundWindow(window);
       return;
     }
-    if (hidden == nullptr) hidden = window;
+    hidden.push_back(window);
   }
-  if (hidden != nullptr)
-    PostMessageW(hidden, WM_TRAY_ICON, CDuiFormGame::kTrayIconId, WM_LBUTTONUP);
+  // The launcher is hidden too while the game is played; only the game answers its icon.
+  for (HWND window : hidden) {
+    PostMessageW(window, WM_TRAY_ICON, CDuiFormGame::kTrayIconId, WM_LBUTTONUP);
+  }
 }
 
 }  // namespace

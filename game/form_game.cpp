@@ -51,6 +51,9 @@ void CDuiFormGame::InitWindow() {
     m_nHotKeyBoss = kBossHotKeyId;
   }
 
+  // A second launch of the program, finding the game behind its tray icon, clicks it so.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
+
   ShowCentered();
 }
 

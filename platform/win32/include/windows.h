@@ -518,6 +518,15 @@ LRESULT DispatchMessageW(const MSG* msg);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
+
+// Which messages other processes may post to a window: none unless the window allows them, one
+// by one (a message whose lParam is a pointer must never come from outside).
+#define MSGFLT_RESET 0
+#define MSGFLT_ALLOW 1
+#define MSGFLT_DISALLOW 2
+typedef struct tagCHANGEFILTERSTRUCT* PCHANGEFILTERSTRUCT;
+BOOL ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action,
+                                 PCHANGEFILTERSTRUCT changeFilterStruct);
 BOOL UnregisterHotKey(HWND hwnd, int id);
 
 // user32: message boxes (also written to standard error, where someone may be reading)

@@ -2,6 +2,8 @@
 // and PostQuitMessage.
 #include "messages.h"
 
+#include "foreign_windows.h"
+
 #include "thread.h"
 #include "timers.h"
 
@@ -186,6 +188,9 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (win32::detail::IsForeignHandle(hwnd)) {
+    return win32::detail::ForeignPostMessageW(hwnd, msg, wParam, lParam);
+  }
   if (hwnd == nullptr || !IsLiveHandle(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
