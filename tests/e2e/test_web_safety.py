@@ -108,11 +108,12 @@ class PrivateNetwork(HostilePageCase):
     def test_a_public_page_reaches_nothing_on_this_machine(self):
         # Served from loopback, the same page reaches every address (the demo site's case).
         reached = self.run_probe(OPERATOR_URL, "loopback")
-        self.assertEqual(len(reached), 4 * len(self.targets()), reached)
+        self.assertEqual(len(reached), 5 * len(self.targets()), reached)
         # Served from a public address, in a frame of the loopback login page (an advert) and
         # as the page itself: nothing, not even through a redirect of its own host.
-        self.assertEqual(self.run_probe(PUBLIC_URL, "public-frame"), [])
-        self.assertEqual(self.run_probe(PUBLIC_URL, "public-page", how="page"), [])
+        frame = self.run_probe(PUBLIC_URL, "public-frame")
+        page = self.run_probe(PUBLIC_URL, "public-page", how="page")
+        self.assertEqual((frame, page), ([], []))
         self.assertTrue(self.client.running())
 
 

@@ -174,6 +174,7 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
     request.reject();
     return;
   }
+  if (!request.isMainFrame()) NoteFrame(url(), request.url());
   CefRefPtr<BrowserImpl> browser(browser_);
   CefRefPtr<CefRequestHandler> handler = browser->RequestHandler();
   if (!handler) return;

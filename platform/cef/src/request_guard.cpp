@@ -6,6 +6,8 @@
 #include <QWebEngineUrlRequestInfo>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace cefqt {
 
@@ -98,12 +100,44 @@ bool MayLoad(const QUrl& target, const QUrl& requester) {
                   SpaceOfHost(target.host().toStdString()));
 }
 
+namespace {
+
+std::mutex g_framesLock;
+// Top-level host -> the least private space of a web frame seen under a page of that host.
+std::map<std::string, AddressSpace>& FramesUnder() {
+  static auto* frames = new std::map<std::string, AddressSpace>;
+  return *frames;
+}
+
+}  // namespace
+
+void NoteFrame(const QUrl& page, const QUrl& frame) {
+  if (!IsWebScheme(page.scheme().toLower()) || !IsWebScheme(frame.scheme().toLower())) return;
+  const AddressSpace space = SpaceOfHost(frame.host().toStdString());
+  std::lock_guard<std::mutex> lock(g_framesLock);
+  auto [it, added] = FramesUnder().emplace(page.host().toStdString(), space);
+  if (!added && static_cast<int>(space) < static_cast<int>(it->second)) it->second = space;
+}
+
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
   // The document that asks; the engine leaves the initiator empty for an opaque origin (a data:
   // frame, a sandboxed one), which then answers for the top-level page it is part of.
   QUrl requester = info.initiator();
   if (requester.isEmpty() || !IsWebScheme(requester.scheme().toLower())) {
     requester = info.firstPartyUrl();
+  }
+  if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeWebSocket &&
+      IsWebScheme(requester.scheme().toLower())) {
+    AddressSpace from = SpaceOfHost(requester.host().toStdString());
+    {
+      std::lock_guard<std::mutex> lock(g_framesLock);
+      auto it = FramesUnder().find(info.firstPartyUrl().host().toStdString());
+      if (it != FramesUnder().end() && static_cast<int>(it->second) < static_cast<int>(from)) {
+        from = it->second;
+      }
+    }
+    if (!MayReach(from, SpaceOfHost(info.requestUrl().host().toStdString()))) info.block(true);
+    return;
   }
   if (!MayLoad(info.requestUrl(), requester)) info.block(true);
 }

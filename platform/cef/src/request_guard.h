@@ -38,6 +38,12 @@ bool IsNavigableScheme(const std::string& scheme);
 // program itself asked for the load, which is always allowed).
 bool MayLoad(const QUrl& target, const QUrl& requester);
 
+// The engine names only the top-level page as the maker of a WebSocket, not the frame inside
+// it that asked. So every web frame a page loads is noted here (any thread), and a WebSocket
+// counts as coming from the least private of the page and the frames noted under pages of the
+// same host: an advert's frame inside a page on this machine cannot use the page's standing.
+void NoteFrame(const QUrl& page, const QUrl& frame);
+
 // The interceptor that applies MayLoad to every request of a profile: frames, subresources,
 // workers, WebSockets and redirects alike.
 class RequestGuard : public QWebEngineUrlRequestInterceptor {
