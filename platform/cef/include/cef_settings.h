@@ -14,26 +14,26 @@
 
 struct CefSettings {
   size_t size = 0;
-  int single_process = 0;                 // "--single-process"
-  int no_sandbox = 0;                     // "--no-sandbox" (as root the sandbox is always off)
-  CefString browser_subprocess_path;      // ignored: Qt WebEngine runs its own QtWebEngineProcess
-  int multi_threaded_message_loop = 0;    // ignored: callbacks always arrive on the main thread
-  int windowless_rendering_enabled = 0;   // ignored, with a message: no off-screen rendering
-  int command_line_args_disabled = 0;     // 1: the process's own argv switches are not used
-  CefString cache_path;                   // the profile's folder; empty: nothing is kept on disk
-  CefString user_data_path;               // ignored: everything is kept below cache_path
-  int persist_session_cookies = 0;        // 1: a disk profile keeps session cookies too
-  int persist_user_preferences = 0;       // ignored
-  CefString user_agent;                   // replaces the User-Agent header and navigator.userAgent
-  CefString product_version;              // ignored
-  CefString locale;                       // "--lang" and the default Accept-Language
-  CefString log_file;                     // ignored
-  int log_severity = 0;                   // ignored
-  CefString javascript_flags;             // "--js-flags"
-  CefString resources_dir_path;           // ignored
-  CefString locales_dir_path;             // ignored
-  int pack_loading_disabled = 0;          // ignored
-  int remote_debugging_port = 0;          // "--remote-debugging-port" (1024 to 65535)
+  int single_process = 0;                // "--single-process"
+  int no_sandbox = 0;                    // "--no-sandbox" (as root the sandbox is always off)
+  CefString browser_subprocess_path;     // ignored: Qt WebEngine runs its own QtWebEngineProcess
+  int multi_threaded_message_loop = 0;   // ignored: callbacks always arrive on the main thread
+  int windowless_rendering_enabled = 0;  // ignored, with a message: no off-screen rendering
+  int command_line_args_disabled = 0;    // 1: the process's own argv switches are not used
+  CefString cache_path;                  // the profile's folder; empty: nothing is kept on disk
+  CefString user_data_path;              // ignored: everything is kept below cache_path
+  int persist_session_cookies = 0;   // 1: a disk profile keeps session cookies, 0: they end at exit
+  int persist_user_preferences = 0;  // ignored
+  CefString user_agent;              // replaces the User-Agent header and navigator.userAgent
+  CefString product_version;         // ignored
+  CefString locale;                  // "--lang" and the default Accept-Language
+  CefString log_file;                // ignored
+  int log_severity = 0;              // ignored
+  CefString javascript_flags;        // "--js-flags"
+  CefString resources_dir_path;      // ignored
+  CefString locales_dir_path;        // ignored
+  int pack_loading_disabled = 0;     // ignored
+  int remote_debugging_port = 0;     // "--remote-debugging-port" (1024 to 65535)
   int uncaught_exception_stack_size = 0;  // ignored
   int context_safety_implementation = 0;  // ignored
   int ignore_certificate_errors = 0;      // "--ignore-certificate-errors"

@@ -519,6 +519,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 
+BOOL UnregisterHotKey(HWND hwnd, int id);
+
 // Which messages other processes may post to a window: none unless the window allows them, one
 // by one (a message whose lParam is a pointer must never come from outside).
 #define MSGFLT_RESET 0
@@ -527,7 +529,6 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
 typedef struct tagCHANGEFILTERSTRUCT* PCHANGEFILTERSTRUCT;
 BOOL ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action,
                                  PCHANGEFILTERSTRUCT changeFilterStruct);
-BOOL UnregisterHotKey(HWND hwnd, int id);
 
 // user32: message boxes (also written to standard error, where someone may be reading)
 #define MB_OK 0x00000000L
