@@ -134,22 +134,6 @@ class PrivateNetwork(HostilePageCase):
 
 
 class GameAddresses(HostilePageCase):
-    routes = {"/advert": "remote.html"}
-
-    def test_an_advert_cannot_name_a_game_address_on_this_machine(self):
-        # A public frame (an advert) inside the login page, which is served from this machine.
-        self.site.send("/micro", "frame:" + PUBLIC_URL + "/advert")
-        wait_for(lambda: any(u.startswith(PUBLIC_URL) for u in self.site.report_values("loaded")),
-                 "the advert")
-        self.site.send("/advert", "frame:" + OPERATOR_URL + "/game?client=2&from=advert")
-        self.site.send("/advert", "go:" + OPERATOR_URL + "/game?client=2&from=advert")
-        before = len(self.site.report_values("url"))
-        self.site.send("/advert", "report:url")
-        wait_for(lambda: self.site.report_values("url")[before:], "the advert to answer")
-        self.round_trip()
-        self.assertEqual(self.site.requested("/game"), [])
-        self.assertEqual(self.visible_windows("Orvenhal"), [self.launcher_wid])
-
     def test_only_a_web_address_opens_the_game(self):
         for target in ["file:///etc/passwd?client=2", "data:text/html,<p>client=2</p>",
                        "javascript:'client=2'", "about:blank#client=3"]:

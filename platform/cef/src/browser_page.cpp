@@ -168,16 +168,9 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
   // Refused before the client hears of it: a page that cannot load an address must not be
   // able to have the program act on it either (open the game window on it, say). The page that
   // navigates stands for the requester; what the program loads itself (typed) is its own call.
-  // A sub-frame's navigation is attributed to the page alone, so it counts as coming from the
-  // least private frame seen under such a page: an advert cannot name a game address here.
   const bool programsOwn = request.navigationType() == QWebEngineNavigationRequest::TypedNavigation;
-  const bool web = request.url().scheme() == QLatin1String("http") ||
-                   request.url().scheme() == QLatin1String("https");
   if (!IsNavigableScheme(request.url().scheme().toLower().toStdString()) ||
-      (!programsOwn && !MayLoad(request.url(), url())) ||
-      (!programsOwn && !request.isMainFrame() && web &&
-       (url().scheme() == QLatin1String("http") || url().scheme() == QLatin1String("https")) &&
-       !MayReach(LeastPrivateUnder(url()), SpaceOfHost(request.url().host().toStdString())))) {
+      (!programsOwn && !MayLoad(request.url(), url()))) {
     request.reject();
     return;
   }

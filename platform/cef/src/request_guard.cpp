@@ -119,16 +119,6 @@ void NoteFrame(const QUrl& page, const QUrl& frame) {
   if (!added && static_cast<int>(space) < static_cast<int>(it->second)) it->second = space;
 }
 
-AddressSpace LeastPrivateUnder(const QUrl& page) {
-  AddressSpace from = SpaceOfHost(page.host().toStdString());
-  std::lock_guard<std::mutex> lock(g_framesLock);
-  auto it = FramesUnder().find(page.host().toStdString());
-  if (it != FramesUnder().end() && static_cast<int>(it->second) < static_cast<int>(from)) {
-    from = it->second;
-  }
-  return from;
-}
-
 void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
   // The document that asks; the engine leaves the initiator empty for an opaque origin (a data:
   // frame, a sandboxed one), which then answers for the top-level page it is part of.
@@ -138,11 +128,13 @@ void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
   }
   if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeWebSocket &&
       IsWebScheme(requester.scheme().toLower())) {
-    // The engine names the top-level page here, never the frame that asked.
-    const QUrl page = info.firstPartyUrl().isEmpty() ? requester : info.firstPartyUrl();
-    AddressSpace from = LeastPrivateUnder(page);
-    if (static_cast<int>(SpaceOfHost(requester.host().toStdString())) < static_cast<int>(from)) {
-      from = SpaceOfHost(requester.host().toStdString());
+    AddressSpace from = SpaceOfHost(requester.host().toStdString());
+    {
+      std::lock_guard<std::mutex> lock(g_framesLock);
+      auto it = FramesUnder().find(info.firstPartyUrl().host().toStdString());
+      if (it != FramesUnder().end() && static_cast<int>(it->second) < static_cast<int>(from)) {
+        from = it->second;
+      }
     }
     if (!MayReach(from, SpaceOfHost(info.requestUrl().host().toStdString()))) info.block(true);
     return;

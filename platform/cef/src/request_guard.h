@@ -43,9 +43,6 @@ bool MayLoad(const QUrl& target, const QUrl& requester);
 // counts as coming from the least private of the page and the frames noted under pages of the
 // same host: an advert's frame inside a page on this machine cannot use the page's standing.
 void NoteFrame(const QUrl& page, const QUrl& frame);
-// The least private of `page`'s own space and the frames noted under pages of its host: who
-// may stand behind a request that the engine attributes to the page alone.
-AddressSpace LeastPrivateUnder(const QUrl& page);
 
 // The interceptor that applies MayLoad to every request of a profile: frames, subresources,
 // workers, WebSockets and redirects alike.
