@@ -53,6 +53,9 @@ void CDuiFormGame::InitWindow() {
   InitMute();
   InitScreenshot();
 
+  // A second launch of the program, finding the game behind its tray icon, clicks it so.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
+
   ShowCentered();
   if (!m_strPendingNotice.empty()) {
     ShowNotice(L"设置文件有误 The settings file was not readable", m_strPendingNotice);

@@ -7,15 +7,42 @@
 #include <win32_qt.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QIcon>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt ends the process with abort() when it cannot open its display (no DISPLAY, an X server
+// that refuses us, no platform plugin). That happens only while the application object is
+// made; there, the program says so in its own words and ends with 1 instead of a core dump.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_previousHandler != nullptr) g_previousHandler(type, context, text);
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY");
+  (void)text;  // Qt's own words were printed before it gave up, and blame the installation
+  std::fprintf(stderr,
+               "orvenhal: cannot open a window: no graphical display could be opened "
+               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
+               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -41,7 +68,9 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
+    g_previousHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     openGl.Restore();  // Qt has read them
     x11.Restore();
     // The program ends when wWinMain returns, not when Qt sees its last window close.

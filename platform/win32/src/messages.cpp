@@ -3,6 +3,8 @@
 #include "messages.h"
 #include "placement.h"
 
+#include "foreign_windows.h"
+
 #include "thread.h"
 #include "timers.h"
 
@@ -187,6 +189,9 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (win32::detail::IsForeignHandle(hwnd)) {
+    return win32::detail::ForeignPostMessageW(hwnd, msg, wParam, lParam);
+  }
   if (hwnd == nullptr || !IsLiveHandle(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
