@@ -36,8 +36,9 @@ class WaylandSession(Display):
             with open(weston_log, errors="replace") as f:
                 text = f.read()
             m = re.search(r"xserver listening on display :(\d+)", text)
-            return m and int(m.group(1))
-        self.xwayland = wait_for(xwayland_display, "weston to offer XWayland", timeout=20)
+            # A list, so that display :0 (the usual one) counts as found.
+            return m and [int(m.group(1))]
+        self.xwayland = wait_for(xwayland_display, "weston to offer XWayland", timeout=20)[0]
         wait_for(lambda: os.path.exists(os.path.join(self.runtime, self.socket)),
                  "weston's socket")
         # Weston's output window on the outer display, where input goes in.
