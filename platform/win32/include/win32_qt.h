@@ -49,7 +49,7 @@ BOOL SetExactPlacement(HWND hwnd, bool exact);
 // wWinMain of their own. Call on the main thread.
 HINSTANCE CreateInstance(int argc, char** argv);
 
-// True when the process start had Qt run without OpenGL (a machine with no graphics device):
+// True when the process start had Qt run without OpenGL (the user's QT_XCB_GL_INTEGRATION=none):
 // the views and windows then draw in software, and no OpenGL context can be made.
 bool QtWithoutOpenGl();
 

@@ -1,6 +1,5 @@
 // The process entry on this platform: Qt's application object around the program's wWinMain.
 #include "command_line.h"
-#include "graphics.h"
 #include "lifetime.h"
 
 #include <win32_qt.h>
@@ -26,11 +25,10 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 
-  win32::detail::OpenGlOnlyWithGraphicsDevice openGl;
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.
-  if (!openGl.Disabled()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (!win32::QtWithoutOpenGl()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
   // The instance handle keeps the arguments as the process got them, before Qt takes its own
   // options (-platform, ...) out of argv.
@@ -40,7 +38,6 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     QApplication app(argc, argv);
-    openGl.Restore();  // Qt has read it
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
     // The window class the desktop groups the windows by, whatever the executable is called.
