@@ -50,10 +50,15 @@ void CDuiFormGame::ExitFullScreen() {
   m_bFullScreen = false;
   SetWindowPlacement(m_hWnd, &m_wpWindowed);
   UpdateLayout();
+  HWND bar = nullptr;
   if (m_pFullScreenBar != nullptr) {
+    bar = m_pFullScreenBar->GetHWND();
+    TakeKeyboardBackFrom(bar);  // while the bar still counts as the active window
     // The bar frees itself once its window is gone.
-    SendMessageW(m_pFullScreenBar->GetHWND(), WM_CLOSE, 0, 0);
+    SendMessageW(bar, WM_CLOSE, 0, 0);
     m_pFullScreenBar = nullptr;
+  } else {
+    TakeKeyboardBackFrom(nullptr);
   }
   if (m_nHotKeyExit != 0) {
     UnregisterHotKey(m_hWnd, m_nHotKeyExit);
