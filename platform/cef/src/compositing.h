@@ -4,10 +4,13 @@
 //
 // On a software rasterizer Chromium blocklists itself down to that software path: canvas drawn
 // on the CPU by Skia and handed over as bitmaps, and no WebGL. Measured on such a machine with a
-// Phaser-like canvas page (600 rotated images per frame), that path gives 2-3 fps where drawing
-// through the rasterizer (the blocklist ignored, canvas rasterized by the GPU code) gives 40 and
-// more, as fast as Chromium itself on the same page; and WebGL works. So the views use OpenGL
-// whenever there is one, and on a software rasterizer the engine is told to use it fully.
+// page drawing 600 rotated images per frame, that path gives 2-3 fps where drawing through the
+// rasterizer (the blocklist ignored, canvas rasterized by the GPU code) is as fast as Chromium
+// itself on the same page, and WebGL works: game engines pick it and run faster than in
+// Chromium's own software WebGL. The price is compositing on the CPU: a full-screen animation
+// that the software path draws at 60 fps gets about half that, with more CPU, and the start
+// loads the rasterizer. Games are what this program is for, so the views use OpenGL whenever
+// there is one, and on a software rasterizer the engine is told to use it fully.
 // Main thread only, after the QApplication exists and before the first profile or view.
 #pragma once
 
