@@ -13,6 +13,13 @@ void CDuiFormGame::EnterFullScreen() {
   RECT workArea = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
   m_bFullScreen = true;
+  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
+  // back. Taken first: making the bar's window takes a while, and a player may press it as soon
+  // as the screen is covered.
+  if (RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
+                     settings::kExitFullScreenHotKeyVk)) {
+    m_nHotKeyExit = kExitFullScreenHotKeyId;
+  }
   m_wpWindowed.length = sizeof(m_wpWindowed);
   GetWindowPlacement(m_hWnd, &m_wpWindowed);
 
@@ -36,13 +43,6 @@ void CDuiFormGame::EnterFullScreen() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hGameWnd = m_hWnd;
   m_pFullScreenBar->ShowWindow(true, true);
-
-  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
-  // back.
-  if (RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
-                     settings::kExitFullScreenHotKeyVk)) {
-    m_nHotKeyExit = kExitFullScreenHotKeyId;
-  }
 }
 
 void CDuiFormGame::ExitFullScreen() {
