@@ -47,6 +47,10 @@ def log(text):
     sys.stderr.flush()
 
 
+class PageFailed(Exception):
+    """A game page reported that its engine could not start."""
+
+
 def has_graphics_device(devices="/dev"):
     return bool(glob.glob(os.path.join(devices, "dri", "card*")) +
                 glob.glob(os.path.join(devices, "dri", "renderD*")) +
@@ -116,10 +120,13 @@ class Games:
         mark = self.site.mark()
         self.site.send(login["id"], f"go:{path}&run={tag}")
         page = path.split("?")[0].lstrip("/")
-        return self.site.wait_report(
-            lambda r: (r.get("page") == page and r.get("event") == "paint"
+        found = self.site.wait_report(
+            lambda r: (r.get("page") == page and r.get("event") in ("paint", "error")
                        and int(r.get("w", 0)) >= run.GAME_MIN_WIDTH), mark,
             f"{contender.label}'s {page} page to paint", timeout=60)
+        if found["event"] == "error":
+            raise PageFailed(found.get("message", "?"))
+        return found
 
     def frames(self, page):
         mark = self.site.mark()
@@ -137,6 +144,12 @@ class Games:
             f0 = self.frames(page)
             time.sleep(run.WINDOW_SECONDS)
             f1 = self.frames(page)
+        except PageFailed as failure:
+            # The game does not run at all: no frames, and the reason in the results.
+            log(f"{contender.name:8} Phaser {renderer:6} did not start: {failure}")
+            self.facts(contender).setdefault("failed", []).append(f"{renderer}: {failure}")
+            self.bench.record(contender, key, 0.0)
+            return
         finally:
             self.bench.stop(contender)
         fps = (int(f1["frames"]) - int(f0["frames"])) / (
@@ -225,7 +238,9 @@ def section(bench):
         f" Chromium canvas {chromium.get('phaser_canvas_renderer')}, WebGL "
         f"{chromium.get('phaser_webgl_renderer')} ({chromium.get('webgl_renderer', 'no GL')})"
         + (f"; fell back: client {client.get('fell_back')}, Chromium {chromium.get('fell_back')}"
-           if client.get("fell_back") or chromium.get("fell_back") else ""),
+           if client.get("fell_back") or chromium.get("fell_back") else "")
+        + (f"; did not start (counted 0 fps): client {client.get('failed')}, Chromium "
+           f"{chromium.get('failed')}" if client.get("failed") or chromium.get("failed") else ""),
         "- keys pressed until the first reached the page: client "
         f"{client.get('keys_pressed_before_the_first_arrived')}, Chromium "
         f"{chromium.get('keys_pressed_before_the_first_arrived')}",
