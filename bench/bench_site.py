@@ -16,7 +16,11 @@ import time
 import urllib.parse
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
-ROUTES = {"/micro": "micro.html", "/game": "game.html"}
+ROUTES = {"/micro": "micro.html", "/game": "game.html", "/phaser": "phaser.html",
+          "/keys": "keys.html"}
+# Files of the game engines from npm (bench/games.py installs them), under /engines/.
+ENGINES_PREFIX = "/engines/"
+TYPES = {".js": "text/javascript", ".map": "application/json", ".json": "application/json"}
 # How long a command poll is held open before the page is told "nothing" and asks again.
 POLL_HOLD_SECONDS = 20.0
 
@@ -32,6 +36,7 @@ class BenchSite:
         self._commands = {}  # page id -> command lines waiting for it
         self._changed = threading.Condition()
         self._closing = False
+        self.engines = None  # the node_modules folder served under /engines/, once installed
         site = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -91,12 +96,27 @@ class BenchSite:
             with open(os.path.join(PAGES, ROUTES[parsed.path]), "rb") as f:
                 body = f.read()
             content_type = "text/html; charset=utf-8"
+        elif parsed.path.startswith(ENGINES_PREFIX) and self._engine_file(parsed.path):
+            path = self._engine_file(parsed.path)
+            with open(path, "rb") as f:
+                body = f.read()
+            content_type = TYPES.get(os.path.splitext(path)[1], "application/octet-stream")
         elif parsed.path == "/favicon.ico":
             content_type, body = "image/x-icon", b""
         else:
             self._answer(handler, 404, "text/html", b"<html><body>not here</body></html>")
             return
         self._answer(handler, 200, content_type, body)
+
+    def _engine_file(self, url_path):
+        """The file below the engines' folder that `url_path` names, or None: nothing outside
+        that folder is ever served."""
+        if self.engines is None:
+            return None
+        root = os.path.realpath(self.engines)
+        path = os.path.realpath(os.path.join(root, urllib.parse.unquote(
+            url_path[len(ENGINES_PREFIX):])))
+        return path if path.startswith(root + os.sep) and os.path.isfile(path) else None
 
     @staticmethod
     def _answer(handler, status, content_type, body):

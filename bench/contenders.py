@@ -106,15 +106,16 @@ class Chromium(Contender):
     label = "Chromium --app"
     engine_file = "/usr/lib/chromium/chromium"
 
-    def __init__(self, display, workdir, login_url):
+    def __init__(self, display, workdir, login_url, extra_flags=()):
         super().__init__(display, workdir)
         self.login_url = login_url
+        self.extra_flags = list(extra_flags)  # beyond chromium_flags; the results name them
         self.profile = None
 
     def start(self, profile, log_name):
         self.profile = os.path.join(profile, "chromium")
-        self.proc = Process([CHROMIUM] + chromium_flags(self.profile, self.login_url),
-                            self.env(profile), self.workdir, log_name)
+        self.proc = Process([CHROMIUM] + chromium_flags(self.profile, self.login_url)
+                            + self.extra_flags, self.env(profile), self.workdir, log_name)
         return self.proc
 
     def app_window(self):

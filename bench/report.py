@@ -58,10 +58,11 @@ def _shown(value, scale):
     return f"{v:.2f}" if abs(v) >= 0.1 else f"{v:.3f}"
 
 
-def rows(samples):
-    """Table rows from {contender: {figure: [values]}} (values in seconds, bytes, fps)."""
+def rows(samples, figures=None):
+    """Table rows from {contender: {figure: [values]}} (values in seconds, bytes, fps), for
+    `figures` (FIGURES unless told)."""
     out = []
-    for key, title, unit, scale, target in FIGURES:
+    for key, title, unit, scale, target in FIGURES if figures is None else figures:
         client = median(samples.get("client", {}).get(key, []))
         chromium = median(samples.get("chromium", {}).get(key, []))
         ratio = client / chromium if client is not None and chromium not in (None, 0) else None

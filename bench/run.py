@@ -316,6 +316,9 @@ class Bench:
             for contender in both:
                 log(f"{self.args.cycles} enter-and-leave cycles of {contender.label}")
                 self.cycles(contender, self.args.cycles)
+        if self.args.games:
+            import games
+            games.run(self)
 
 
 def versions():
@@ -400,8 +403,12 @@ def write_results(args, bench, started, finished):
         f"{median_ms(bench.samples['client'].get('switch_to_request'))}, Chromium "
         f"{median_ms(bench.samples['chromium'].get('switch_to_request'))}",
     ])
+    import games
+    games_part = games.section(bench)
+    if games_part:
+        games_part = "\n\n" + games_part
     markdown = (f"# Benchmarks: the Orvenhal client against Chromium's app mode\n\n"
-                f"{summary}\n\n{table}\n\n{detail}\n\n"
+                f"{summary}\n\n{table}\n\n{detail}{games_part}\n\n"
                 "How each figure is taken: bench/README.md.\n")
     os.makedirs(os.path.dirname(args.out), exist_ok=True)
     with open(args.out + ".tmp", "w") as f:
@@ -416,7 +423,8 @@ def write_results(args, bench, started, finished):
         with open(args.readme) as f:
             readme = f.read()
         section = (f"`make bench` compares the client with Debian's Chromium in app mode "
-                   f"(`chromium --app=URL`) on the same local pages. {summary}\n\n{table}\n\n"
+                   f"(`chromium --app=URL`) on the same local pages. {summary}\n\n{table}"
+                   f"{games_part}\n\n"
                    f"Details and the exact switches: [bench/results/latest.md]"
                    f"(bench/results/latest.md).")
         with open(args.readme + ".tmp", "w") as f:
@@ -435,6 +443,8 @@ def main():
     parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the client (to try engine settings; "
                              "the results name it)")
+    parser.add_argument("--no-games", dest="games", action="store_false",
+                        help="leave out the figures of real game engines (bench/games.py)")
     parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),
                         help="README whose Benchmarks section shows the table ('' for none)")
     args = parser.parse_args()

@@ -102,6 +102,33 @@ class Table(unittest.TestCase):
         self.assertEqual(len(text.splitlines()), 2 + len(report.FIGURES))
 
 
+class EngineFiles(unittest.TestCase):
+    def test_only_files_below_the_engines_folder_are_served(self):
+        import tempfile
+        from bench_site import BenchSite
+        with tempfile.TemporaryDirectory() as root:
+            engines = os.path.join(root, "node_modules")
+            os.makedirs(os.path.join(engines, "phaser", "dist"))
+            script = os.path.join(engines, "phaser", "dist", "phaser.min.js")
+            with open(script, "w") as f:
+                f.write("//")
+            with open(os.path.join(root, "secret.txt"), "w") as f:
+                f.write("no")
+            site = BenchSite(0)
+            try:
+                self.assertIsNone(site._engine_file("/engines/phaser/dist/phaser.min.js"),
+                                  "before the engines are installed")
+                site.engines = engines
+                self.assertEqual(site._engine_file("/engines/phaser/dist/phaser.min.js"),
+                                 os.path.realpath(script))
+                for path in ("/engines/../secret.txt", "/engines/%2e%2e/secret.txt",
+                             "/engines/phaser/dist", "/engines/", "/engines/missing.js"):
+                    with self.subTest(path=path):
+                        self.assertIsNone(site._engine_file(path))
+            finally:
+                site.server.server_close()
+
+
 class Readme(unittest.TestCase):
     def test_the_section_is_appended_once_and_then_replaced(self):
         first = report.readme_with_section("# Title\n\nText.", "table one")

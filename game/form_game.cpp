@@ -114,6 +114,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_MOVE:
       if (ready) UpdateLayout();
+      GiveKeyboardToGame();
       break;
     case WM_SIZE:
       if (ready && !m_bFullScreen) UpdateLayout();
@@ -122,6 +123,10 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ACTIVATE:
       if (ready && !m_bHidden && !m_bFullScreen) UpdateLayout();
+      GiveKeyboardToGame();
+      break;
+    case WM_SETFOCUS:
+      GiveKeyboardToGame();
       break;
     case WM_KEYDOWN:
       if (wParam == VK_ESCAPE && m_bFullScreen) {

@@ -45,6 +45,11 @@ class CDuiFormGame : public CXMLWnd {
   void ExitFullScreen();
   void HideToTray();
   bool RemoveTrayIcon();
+  // Hands the game's page the keyboard if the game window is the active window.
+  void GiveKeyboardToGame();
+  // After full-screen mode or its bar had the keyboard: the game window and its page get it
+  // back, if the game window or `bar` is the active window.
+  void TakeKeyboardBackFrom(HWND bar);
 
   // The launcher, told when the game is over. Set by the launcher right after creation.
   HWND m_hLoginWnd = nullptr;

@@ -13,6 +13,13 @@ void CDuiFormGame::EnterFullScreen() {
   RECT workArea = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
   m_bFullScreen = true;
+  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
+  // back. Taken first: making the bar's window takes a while, and a player may press it as soon
+  // as the screen is covered.
+  if (RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
+                     settings::kExitFullScreenHotKeyVk)) {
+    m_nHotKeyExit = kExitFullScreenHotKeyId;
+  }
   m_wpWindowed.length = sizeof(m_wpWindowed);
   GetWindowPlacement(m_hWnd, &m_wpWindowed);
 
@@ -36,13 +43,6 @@ void CDuiFormGame::EnterFullScreen() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_pFullScreenBar->m_hGameWnd = m_hWnd;
   m_pFullScreenBar->ShowWindow(true, true);
-
-  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
-  // back.
-  if (RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
-                     settings::kExitFullScreenHotKeyVk)) {
-    m_nHotKeyExit = kExitFullScreenHotKeyId;
-  }
 }
 
 void CDuiFormGame::ExitFullScreen() {
@@ -50,10 +50,15 @@ void CDuiFormGame::ExitFullScreen() {
   m_bFullScreen = false;
   SetWindowPlacement(m_hWnd, &m_wpWindowed);
   UpdateLayout();
+  HWND bar = nullptr;
   if (m_pFullScreenBar != nullptr) {
+    bar = m_pFullScreenBar->GetHWND();
+    TakeKeyboardBackFrom(bar);  // while the bar still counts as the active window
     // The bar frees itself once its window is gone.
-    SendMessageW(m_pFullScreenBar->GetHWND(), WM_CLOSE, 0, 0);
+    SendMessageW(bar, WM_CLOSE, 0, 0);
     m_pFullScreenBar = nullptr;
+  } else {
+    TakeKeyboardBackFrom(nullptr);
   }
   if (m_nHotKeyExit != 0) {
     UnregisterHotKey(m_hWnd, m_nHotKeyExit);

@@ -15,9 +15,16 @@ void CDuiFormFullScreen::PlaceAt(int dy) {
   const RECT rc = placement::BarRect(workArea.right, dy);
   SetWindowPos(m_hWnd, HWND_TOPMOST, rc.left, rc.top, placement::kBarWidth, placement::kBarHeight,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  // With the focus on the bar, Esc reaches it even while the game page had the keyboard.
-  ShowWindow(true, true);
+  const bool down = dy == placement::kBarShownOffset;
+  // Down, the bar takes the keyboard so that Esc reaches it even while the game page had it;
+  // once up again it gives it back, or the game's keys would go to a bar nobody sees.
+  ShowWindow(true, down);
+  if (!down) GiveKeyboardBack();
   UpdateWindow(m_hWnd);
+}
+
+void CDuiFormFullScreen::GiveKeyboardBack() {
+  if (GetActiveWindow() == m_hWnd && m_hGameWnd != nullptr) SetForegroundWindow(m_hGameWnd);
 }
 
 LRESULT CDuiFormFullScreen::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -26,6 +26,8 @@ class CDuiFormFullScreen : public CXMLWnd {
 
  private:
   void PlaceAt(int dy);
+  // Up again: the game window gets the keyboard back if the bar had it.
+  void GiveKeyboardBack();
 
   bool m_bShown = false;
 };

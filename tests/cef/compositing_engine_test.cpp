@@ -1,6 +1,8 @@
-// The compositing the engine was started with follows the display's OpenGL: on the tests'
-// Xvfb, whose OpenGL is Mesa's software rasterizer, the views composite in software, as
-// Chromium does there.
+// How the engine was started to draw, on the tests' Xvfb, which has no graphics device and whose
+// OpenGL is Mesa's software rasterizer: the views use that OpenGL (not the software scene graph)
+// with the engine's blocklist off, so pages get WebGL 1 and 2 that really draw, rendered by the
+// rasterizer; and a page's sound may start without a click.
+#include <QByteArray>
 #include <QQuickWindow>
 #include <QString>
 #include <QtGlobal>
@@ -8,17 +10,42 @@
 #include <gtest/gtest.h>
 
 #include "compositing.h"
+#include "engine_support.h"
 
+namespace cef_test {
 namespace {
 
-TEST(EngineCompositing, FollowsWhetherOpenGlIsASoftwareRasterizer) {
+TEST(EngineCompositing, ASoftwareRasterizerIsUsedFully) {
   ASSERT_FALSE(qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) << "the user's choice would win";
   const std::string renderer = cefqt::OpenGlRenderer();
   ASSERT_FALSE(renderer.empty()) << "the display offers no OpenGL to decide on";
-  EXPECT_TRUE(cefqt::IsSoftwareRenderer(renderer)) << "Xvfb's OpenGL was " << renderer;
-  // The scene-graph backend by name: graphicsApi() keeps answering OpenGL in Qt 6.4 after the
-  // software backend was chosen, while Qt WebEngine and the views go by this name.
-  EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << renderer;
+  ASSERT_EQ(cefqt::DrawingFor(renderer), cefqt::Drawing::kSoftwareGl)
+      << "Xvfb's OpenGL was " << renderer;
+  // The scene-graph backend by name, which Qt WebEngine goes by: the default (OpenGL), not
+  // "software", which would have the engine turn its GPU code off.
+  EXPECT_NE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << renderer;
+  const std::string flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
+  for (const std::string& flag : cefqt::SwitchesFor(cefqt::Drawing::kSoftwareGl)) {
+    EXPECT_NE(flags.find(flag), std::string::npos) << flags;
+  }
+}
+
+class EnginePageTest : public BrowserTest {};
+
+TEST_F(EnginePageTest, WebGlDrawsOnTheRasterizerAndSoundNeedsNoClick) {
+  ASSERT_TRUE(Open(Site().Url("/pages/webgl.html")));
+  ASSERT_TRUE(WaitForReport({{"page", "webgl"}}));
+  const auto report = Reports({{"page", "webgl"}})[0].params;
+  EXPECT_EQ(report.at("webgl"), "yes");
+  EXPECT_EQ(report.at("webgl2"), "yes");
+  // The clear colour (0, 0.5, 1) read back; 0.5 may round either way.
+  for (const char* key : {"webgl_pixel", "webgl2_pixel"}) {
+    const std::string pixel = report.at(key);
+    EXPECT_TRUE(pixel == "0,128,255,255" || pixel == "0,127,255,255") << key << " " << pixel;
+  }
+  EXPECT_NE(report.at("renderer").find("llvmpipe"), std::string::npos) << report.at("renderer");
+  EXPECT_EQ(report.at("audio"), "running") << "an AudioContext waited for a click";
 }
 
 }  // namespace
+}  // namespace cef_test

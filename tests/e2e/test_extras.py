@@ -101,7 +101,9 @@ class Mute(Traced, GameWindowCase):
             self.display.key("ctrl+alt+b")
             wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
             seen = self.wait_audio(players_mute, seen)
-            self.assertEqual(self.looks_muted(self.game), players_mute)
+            # The window is mapped before its first picture is drawn again.
+            wait_for(lambda: self.looks_muted(self.game) == players_mute,
+                     "the button to show the player's own choice")
 
     def test_in_full_screen_a_notice_tells_the_state(self):
         seen = self.wait_audio(False)

@@ -91,7 +91,9 @@ class SiteDownAtStart(DebuggedClientCase):
         self.assertTrue(self.client.running())
 
     def inside(self, wid):
-        x, y, w, h = self.display.geometry(wid)
+        # The login browser's window by its name, not by `wid`: with OpenGL, Qt makes the native
+        # window anew once when the first browser view is put into it.
+        x, y, w, h = self.display.geometry(self.login_browser())
         return x + w // 2, y + h - 40
 
 

@@ -87,7 +87,12 @@ class FullScreen(GameWindowCase):
         # The mouse stays on the bar; it still goes up three seconds after it came down.
         self.display.move_mouse(left + 110, 10)
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide again", timeout=10)
-        self.display.key("Escape")  # the bar took the focus when it showed
+        # Up, the bar has given the keyboard back to the game; down, it holds it for its Esc.
+        self.display.move_mouse(left + 100, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down again")
+        wait_for(lambda: self.display.run("xdotool", "getwindowfocus").strip() == str(bar),
+                 "the bar to take the keyboard")
+        self.display.key("Escape")
         wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
         wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
                  "the bar to close")

@@ -114,6 +114,10 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
 
   cefqt::EngineOptions options = cefqt::DeriveEngineOptions(*line, settings);
   for (const std::string& problem : options.problems) Report(problem);
+  std::vector<std::string> problems;
+  // Before the first profile: Qt WebEngine reads the scene-graph backend and the switches when
+  // it starts.
+  cefqt::ChooseCompositing(!win32::QtWithoutOpenGl(), options.flags, problems);
   // Qt reads this when the first profile is made, just below, and never again.
   const std::string flags =
       cefqt::MergeChromiumFlags(qgetenv(kChromiumFlagsVariable).toStdString(), options.flags);
@@ -125,9 +129,6 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   line->Freeze();
   context.SetGlobalCommandLine(line);
 
-  std::vector<std::string> problems;
-  // Before the first profile: Qt WebEngine reads the scene-graph backend when it starts.
-  cefqt::ChooseCompositing(!win32::QtWithoutOpenGl(), problems);
   QWebEngineProfile* profile = cefqt::MakeProfile(settings, options.accept_language, problems);
   for (const std::string& problem : problems) Report(problem);
   context.Start(application, settings, profile);

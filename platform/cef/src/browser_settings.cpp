@@ -28,6 +28,10 @@ void ApplyBrowserSettings(const CefBrowserSettings& settings, QWebEngineSettings
   target.setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   // The framework lets pages use the full-screen API; the client decides about the window.
   target.setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+  // The framework's engine lets a page start its sound (media and Web Audio) without a click
+  // first; Qt WebEngine, like a web browser, makes it wait for one by default. A desktop
+  // program's own pages are not web pages that have to ask.
+  target.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
 
   ApplyFont(settings.standard_font_family, QWebEngineSettings::StandardFont, target);
   ApplyFont(settings.fixed_font_family, QWebEngineSettings::FixedFont, target);

@@ -18,8 +18,16 @@ bool IsSoftwareRenderer(const std::string& renderer) {
   return false;
 }
 
-bool CompositeInSoftware(const std::string& renderer) {
-  return renderer.empty() || IsSoftwareRenderer(renderer);
+Drawing DrawingFor(const std::string& renderer) {
+  if (renderer.empty()) return Drawing::kSoftware;
+  return IsSoftwareRenderer(renderer) ? Drawing::kSoftwareGl : Drawing::kGpu;
+}
+
+std::vector<std::string> SwitchesFor(Drawing drawing) {
+  if (drawing != Drawing::kSoftwareGl) return {};
+  // The blocklist is what turns GPU compositing, GPU rasterization and WebGL off on a software
+  // rasterizer; rasterization stays off for it unless asked for.
+  return {"--ignore-gpu-blocklist", "--enable-gpu-rasterization"};
 }
 
 std::string OpenGlRenderer() {
@@ -39,22 +47,27 @@ std::string OpenGlRenderer() {
   return renderer;
 }
 
-void ChooseCompositing(bool openGlPossible, std::vector<std::string>& notes) {
+Drawing ChooseCompositing(bool openGlPossible, std::vector<std::string>& switches,
+                          std::vector<std::string>& notes) {
   if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
       qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
-    return;
+    return Drawing::kGpu;  // the user's choice; the engine's defaults with it
   }
   // Asking for a context where Qt has no OpenGL would only print Qt's complaint about it.
   const std::string renderer = openGlPossible ? OpenGlRenderer() : std::string();
-  if (!CompositeInSoftware(renderer)) return;
-  // Qt WebEngine sees the software scene graph and starts Chromium without GPU compositing: the
-  // frames arrive as bitmaps and are drawn with QPainter, with no OpenGL work on our side. With
-  // no OpenGL at all this is the only way the views can draw.
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-  notes.push_back(renderer.empty()
-                      ? std::string("no OpenGL here; the browser views composite in software")
-                      : "OpenGL here is the software rasterizer \"" + renderer +
-                            "\"; the browser views composite in software");
+  const Drawing drawing = DrawingFor(renderer);
+  for (std::string& flag : SwitchesFor(drawing)) switches.push_back(std::move(flag));
+  if (drawing == Drawing::kSoftware) {
+    // Qt WebEngine sees the software scene graph and starts Chromium without GPU compositing:
+    // the frames arrive as bitmaps and are drawn with QPainter. With no OpenGL at all this is
+    // the only way the views can draw.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    notes.push_back("no OpenGL here; the browser views draw in software, without WebGL");
+  } else if (drawing == Drawing::kSoftwareGl) {
+    notes.push_back("OpenGL here is the software rasterizer \"" + renderer +
+                    "\"; the engine draws and runs WebGL on it");
+  }
+  return drawing;
 }
 
 }  // namespace cefqt

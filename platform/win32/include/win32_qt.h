@@ -59,7 +59,7 @@ double GetWindowScale(HWND hwnd);
 // wWinMain of their own. Call on the main thread.
 HINSTANCE CreateInstance(int argc, char** argv);
 
-// True when the process start had Qt run without OpenGL (a machine with no graphics device):
+// True when the process start had Qt run without OpenGL (the user's QT_XCB_GL_INTEGRATION=none):
 // the views and windows then draw in software, and no OpenGL context can be made.
 bool QtWithoutOpenGl();
 

@@ -1,33 +1,12 @@
-// Whether this machine can draw with a graphics processor, decided before Qt starts.
+// Whether Qt starts with OpenGL, decided before Qt starts.
 #pragma once
-
-#include <string>
 
 namespace win32::detail {
 
-// True when `devices` (normally "/dev") holds a device a GPU driver draws through: a DRM node
-// (dri/card*, dri/renderD*) or NVIDIA's own (nvidia0 ...). Without one, any OpenGL on the
-// machine is a software rasterizer.
-bool HasGraphicsDevice(const std::string& devices = "/dev");
-
-// From construction until Restore (or destruction), around the making of the application object:
-// on a machine without a graphics device, Qt's X11 platform runs without OpenGL. Loading and
-// starting a software OpenGL (Mesa's llvmpipe) costs the start-up some 150 ms, and the windows and
-// browser views draw in software there anyway. A setting the user made stands; what this sets is
-// taken back afterwards, so that programs started later (the user's web browser) do not inherit it.
-class OpenGlOnlyWithGraphicsDevice {
- public:
-  explicit OpenGlOnlyWithGraphicsDevice(const std::string& devices = "/dev");
-  ~OpenGlOnlyWithGraphicsDevice();
-  OpenGlOnlyWithGraphicsDevice(const OpenGlOnlyWithGraphicsDevice&) = delete;
-  OpenGlOnlyWithGraphicsDevice& operator=(const OpenGlOnlyWithGraphicsDevice&) = delete;
-
-  // Takes back what the constructor set, if anything.
-  void Restore();
-  bool Disabled() const { return set_; }
-
- private:
-  bool set_ = false;
-};
+// True when the user turned Qt's OpenGL off himself (QT_XCB_GL_INTEGRATION=none). Everywhere
+// else Qt starts with OpenGL, also on a machine with no graphics device, where that OpenGL is
+// Mesa's software rasterizer: the engine draws canvas pages, its compositing and WebGL through
+// it an order of magnitude faster than on its own no-GPU path, which has no WebGL at all.
+bool UserTurnedOpenGlOff();
 
 }  // namespace win32::detail

@@ -1,6 +1,5 @@
 // The process entry on this platform: Qt's application object around the program's wWinMain.
 #include "command_line.h"
-#include "graphics.h"
 #include "lifetime.h"
 #include "session.h"
 
@@ -55,11 +54,10 @@ int main(int argc, char** argv) {
 #endif
 
   win32::detail::X11EvenOnWayland x11;
-  win32::detail::OpenGlOnlyWithGraphicsDevice openGl;
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.
-  if (!openGl.Disabled()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (!win32::QtWithoutOpenGl()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 
   // The instance handle keeps the arguments as the process got them, before Qt takes its own
   // options (-platform, ...) out of argv.
@@ -71,8 +69,7 @@ int main(int argc, char** argv) {
     g_previousHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(g_previousHandler);
-    openGl.Restore();  // Qt has read them
-    x11.Restore();
+    x11.Restore();  // Qt has read it
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
     // The program's name: the title of its tray item (StatusNotifierItem) and the class part of

@@ -10,6 +10,7 @@
 
 #include <win32_qt.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -70,7 +71,11 @@ void RaiseOwnedWindows(const RecordPtr& record) {
 void ActivateWindow(const RecordPtr& record) {
   QWidget* widget = record->widget;
   if (widget == nullptr) return;
-  if (record->exactPlacement) {
+  // A window placed by the program alone has the keyboard without the window manager knowing;
+  // the manager still counts the window below it as active (or none) and may ignore a request
+  // to activate that one, so the keyboard is moved over directly, as it came.
+  RecordPtr active = FindRecordOfWidget(QApplication::activeWindow());
+  if (record->exactPlacement || (active && active->exactPlacement && active != record)) {
     TakeKeyboardFocus(widget);
   } else {
     widget->activateWindow();

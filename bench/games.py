@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""Real game content in both programs: a scene drawn by a game engine from npm (Phaser, pinned in
+bench/engines) with its canvas renderer and with its WebGL renderer, and a keyboard game page
+that measures how long after the game opened the first key press reaches it, with nobody
+clicking into it.
+
+`make bench` runs this after the other figures (bench/run.py calls `run` and `section`); on its
+own, `python3 bench/games.py --build build-bench` runs just these figures and prints their table.
+
+The engines are installed by `install` with npm from bench/engines/package-lock.json (pinned
+versions and their integrity hashes) into the bench's build tree, never into the source tree.
+Chromium has no GPU here either and, as shipped, refuses WebGL on a software rasterizer; for
+the WebGL scene it runs with --enable-unsafe-swiftshader where the machine has no graphics
+device (its software WebGL), and the results say so.
+"""
+
+import argparse
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENGINES = os.path.join(HERE, "engines")
+
+SETTLE_SECONDS = 3.0    # the scene runs this long before its steps are counted
+KEY_INTERVAL = 0.05     # the runner presses a key this often until the page has one
+KEY_PATIENCE = 5.0      # a page that gets no key within this long never got one
+SOFTWARE_WEBGL_FLAG = "--enable-unsafe-swiftshader"
+
+# key, what is measured, unit, how a value is shown, target (as in report.FIGURES).
+FIGURES = [
+    ("phaser_canvas_fps", "Phaser 4 scene (640 sprites, 3 particle emitters), canvas renderer",
+     "fps", 1, ("ratio>=", 1.0)),
+    ("phaser_webgl_fps", "the same scene, WebGL renderer", "fps", 1, ("ratio>=", 1.0)),
+    ("first_key", "game page's first paint to the first key it receives, no click "
+     f"(a key every {KEY_INTERVAL * 1000:.0f} ms)", "ms", 1000, ("client<=", 1000)),
+]
+
+
+def log(text):
+    sys.stderr.write(f"bench: {text}\n")
+    sys.stderr.flush()
+
+
+class PageFailed(Exception):
+    """A game page reported that its engine could not start."""
+
+
+def has_graphics_device(devices="/dev"):
+    return bool(glob.glob(os.path.join(devices, "dri", "card*")) +
+                glob.glob(os.path.join(devices, "dri", "renderD*")) +
+                glob.glob(os.path.join(devices, "nvidia*")))
+
+
+def install(build):
+    """Installs the pinned engines into <build>/bench-engines (again only when the lock file
+    changed) and returns its node_modules folder."""
+    target = os.path.join(build, "bench-engines")
+    lock = os.path.join(ENGINES, "package-lock.json")
+    installed = os.path.join(target, "node_modules", ".package-lock.json")
+    stamp = os.path.join(target, "installed-from.json")
+    with open(lock) as f:
+        wanted = f.read()
+    if os.path.exists(installed) and os.path.exists(stamp):
+        with open(stamp) as f:
+            if f.read() == wanted:
+                return os.path.join(target, "node_modules")
+    npm = shutil.which("npm")
+    if npm is None:
+        sys.exit("bench: npm is missing; install it with scripts/install-deps --bench")
+    os.makedirs(target, exist_ok=True)
+    for name in ("package.json", "package-lock.json"):
+        shutil.copyfile(os.path.join(ENGINES, name), os.path.join(target, name))
+    log(f"installing the game engines of {lock} into {target}")
+    # npm ci installs exactly the lock file's versions and checks each package's integrity hash.
+    subprocess.run([npm, "ci", "--no-audit", "--no-fund", "--ignore-scripts"], cwd=target,
+                   check=True, stdout=sys.stderr)
+    with open(stamp, "w") as f:
+        f.write(wanted)
+    return os.path.join(target, "node_modules")
+
+
+def engine_versions(node_modules):
+    found = {}
+    for name in ("phaser",):
+        try:
+            with open(os.path.join(node_modules, name, "package.json")) as f:
+                found[name] = json.load(f)["version"]
+        except (OSError, ValueError, KeyError):
+            found[name] = "?"
+    return found
+
+
+class Games:
+    def __init__(self, bench):
+        import contenders
+        self.bench = bench
+        self.site = bench.site
+        self.client = bench.client
+        self.chromium = bench.chromium
+        self.software_webgl = not has_graphics_device()
+        self.chromium_webgl = contenders.Chromium(
+            bench.display, bench.workdir, self.chromium.login_url,
+            extra_flags=[SOFTWARE_WEBGL_FLAG] if self.software_webgl else [])
+
+    def facts(self, contender):
+        return self.bench.facts[contender.name].setdefault("games", {})
+
+    def open_page(self, contender, path, tag):
+        """Starts `contender` on a fresh profile, has its login page go to the game address
+        `path` and returns the page's paint report once the game's view painted it."""
+        import run
+        profile = self.bench.fresh_profile()
+        _, login = self.bench.start(contender, profile, f"{contender.name}-{tag}")
+        mark = self.site.mark()
+        self.site.send(login["id"], f"go:{path}&run={tag}")
+        page = path.split("?")[0].lstrip("/")
+        found = self.site.wait_report(
+            lambda r: (r.get("page") == page and r.get("event") in ("paint", "error")
+                       and int(r.get("w", 0)) >= run.GAME_MIN_WIDTH), mark,
+            f"{contender.label}'s {page} page to paint", timeout=60)
+        if found["event"] == "error":
+            raise PageFailed(found.get("message", "?"))
+        return found
+
+    def frames(self, page):
+        mark = self.site.mark()
+        self.site.send(page["id"], "frames")
+        return self.site.wait_report(
+            lambda r: r.get("id") == page["id"] and r.get("event") == "frames", mark,
+            "the Phaser page's step count", timeout=10)
+
+    def scene(self, contender, renderer, key):
+        import run
+        tag = f"{renderer}{self.bench.runs}"
+        try:
+            page = self.open_page(contender, f"/phaser?client=2&renderer={renderer}", tag)
+            time.sleep(SETTLE_SECONDS)
+            f0 = self.frames(page)
+            time.sleep(run.WINDOW_SECONDS)
+            f1 = self.frames(page)
+        except PageFailed as failure:
+            # The game does not run at all: no frames, and the reason in the results.
+            log(f"{contender.name:8} Phaser {renderer:6} did not start: {failure}")
+            self.facts(contender).setdefault("failed", []).append(f"{renderer}: {failure}")
+            self.bench.record(contender, key, 0.0)
+            return
+        finally:
+            self.bench.stop(contender)
+        fps = (int(f1["frames"]) - int(f0["frames"])) / (
+            (float(f1["now"]) - float(f0["now"])) / 1000)
+        facts = self.facts(contender)
+        facts[f"phaser_{renderer}_renderer"] = f1.get("renderer")
+        if f1.get("gl"):
+            facts["webgl_renderer"] = f1["gl"]
+        if f1.get("renderer") != renderer:
+            # The engine fell back (no WebGL): the figure is not what its row says.
+            log(f"{contender.name}: Phaser asked for {renderer} ran with {f1.get('renderer')}")
+            facts.setdefault("fell_back", []).append(f"{renderer} -> {f1.get('renderer')}")
+        log(f"{contender.name:8} Phaser {renderer:6} {fps:5.1f} fps (ran with "
+            f"{f1.get('renderer')}{', ' + f1['gl'] if f1.get('gl') else ''})")
+        self.bench.record(contender, key, fps)
+
+    def first_key(self, contender):
+        tag = f"keys{self.bench.runs}"
+        pressed = 0
+        try:
+            page = self.open_page(contender, "/keys?client=2", tag)
+            mark = self.site.mark()
+            deadline = time.monotonic() + KEY_PATIENCE
+            got = None
+            while got is None and time.monotonic() < deadline:
+                # To whatever has the keyboard, as a player types: no window is chosen.
+                self.bench.display.run("xdotool", "key", "k")
+                pressed += 1
+                time.sleep(KEY_INTERVAL)
+                got = next((r for r in self.site.reports_since(mark)
+                            if r.get("id") == page["id"] and r.get("event") == "key"), None)
+        finally:
+            self.bench.stop(contender)
+        facts = self.facts(contender)
+        facts.setdefault("keys_pressed_before_the_first_arrived", []).append(
+            pressed if got else None)
+        if got is None:
+            log(f"{contender.name:8} first key: none reached the page in {KEY_PATIENCE:.0f} s")
+            self.bench.record(contender, "first_key", KEY_PATIENCE)
+            facts.setdefault("no_key_within_s", []).append(KEY_PATIENCE)
+            return
+        waited = (float(got["at"]) - float(page["at"])) / 1000
+        log(f"{contender.name:8} first key after {waited * 1000:5.0f} ms ({pressed} pressed)")
+        self.bench.record(contender, "first_key", waited)
+
+    def run(self, rounds):
+        for round_number in range(1, rounds + 1):
+            log(f"game engines, round {round_number} of {rounds}")
+            for contender in (self.client, self.chromium):
+                self.scene(contender, "canvas", "phaser_canvas_fps")
+            for contender in (self.client, self.chromium_webgl):
+                self.scene(contender, "webgl", "phaser_webgl_fps")
+            for contender in (self.client, self.chromium):
+                self.first_key(contender)
+        self.bench.facts["chromium"].setdefault("games", {})["webgl_switches"] = (
+            SOFTWARE_WEBGL_FLAG if self.software_webgl else "none (a graphics device is there)")
+
+
+def run(bench):
+    """The game figures, recorded into `bench`'s samples and facts."""
+    node_modules = install(bench.args.build)
+    bench.site.engines = node_modules
+    bench.facts["client"]["engines_from_npm"] = engine_versions(node_modules)
+    Games(bench).run(bench.args.rounds)
+
+
+def section(bench):
+    """The markdown of the game figures: their table and what the runs found."""
+    import report
+    if not any(key in bench.samples.get("client", {}) for key, *_ in FIGURES):
+        return ""
+    client = bench.facts["client"].get("games", {})
+    chromium = bench.facts["chromium"].get("games", {})
+    versions = bench.facts["client"].get("engines_from_npm", {})
+    lines = [
+        "### Real game content",
+        "",
+        report.table(report.rows(bench.samples, FIGURES)),
+        "",
+        "- engines from npm (bench/engines/package-lock.json): "
+        + ", ".join(f"{name} {version}" for name, version in versions.items()),
+        f"- Chromium's extra switches for the WebGL scene: {chromium.get('webgl_switches', '?')}"
+        " (without it Chromium gives no WebGL on a software rasterizer)",
+        f"- renderers Phaser ran with: client canvas {client.get('phaser_canvas_renderer')}, "
+        f"WebGL {client.get('phaser_webgl_renderer')} ({client.get('webgl_renderer', 'no GL')});"
+        f" Chromium canvas {chromium.get('phaser_canvas_renderer')}, WebGL "
+        f"{chromium.get('phaser_webgl_renderer')} ({chromium.get('webgl_renderer', 'no GL')})"
+        + (f"; fell back: client {client.get('fell_back')}, Chromium {chromium.get('fell_back')}"
+           if client.get("fell_back") or chromium.get("fell_back") else "")
+        + (f"; did not start (counted 0 fps): client {client.get('failed')}, Chromium "
+           f"{chromium.get('failed')}" if client.get("failed") or chromium.get("failed") else ""),
+        "- keys pressed until the first reached the page: client "
+        f"{client.get('keys_pressed_before_the_first_arrived')}, Chromium "
+        f"{chromium.get('keys_pressed_before_the_first_arrived')}",
+    ]
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="the game-engine figures of the benchmark alone")
+    parser.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build-bench"))
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE")
+    args = parser.parse_args()
+    args.build = os.path.abspath(args.build)
+    args.client_env = dict(item.split("=", 1) for item in args.client_env)
+    sys.path.insert(0, HERE)
+    import run as bench_run
+    operator = bench_run.cmake_setting(args.build, "ORVENHAL_OPERATOR_URL")
+    port = int(operator.rsplit(":", 1)[1])
+    os.environ["ORVENHAL_BUILD_DIR"] = args.build
+    import contenders  # noqa: F401 (puts the end-to-end harness on the path)
+    from harness import Display
+    from bench_site import BenchSite
+    workdir = tempfile.mkdtemp(prefix="orvenhal-bench-games-")
+    try:
+        with Display(tray=True, workdir=workdir) as display, BenchSite(port) as site:
+            bench = bench_run.Bench(args, display, site, workdir)
+            run(bench)
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(section(bench))
+
+
+if __name__ == "__main__":
+    main()

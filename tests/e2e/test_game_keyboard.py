@@ -1,0 +1,77 @@
+"""The game has the keyboard whenever its window is the active window: keys typed right after it
+opens, after the boss key brought it back, after full-screen mode and its bar, and after another
+program had the focus reach the game page with no click into it. The page also gets WebGL that
+draws, and its sound starts without a click."""
+
+import subprocess
+import unittest
+
+from harness import SCREEN_H, SCREEN_W, wait_for
+from test_game_window import GameWindowCase
+
+KEYS = ["a", "s", "d"]
+
+
+class GameKeyboard(GameWindowCase):
+    def assert_keys_reach_the_page(self, situation):
+        self.site.reports.clear()
+        wait_for(lambda: self.display.active_window() == self.game,
+                 f"the game window to be active {situation}")
+        self.display.key(*KEYS)
+        try:
+            # Each key is its own report; they may arrive in any order.
+            wait_for(lambda: sorted(self.site.report_values("key")) == sorted(KEYS),
+                     f"the page to get the keys {situation}", timeout=10)
+        except AssertionError as failure:
+            self.screenshot("keys-" + situation.replace(" ", "-"))
+            raise AssertionError(f"{failure}; the page got {self.site.report_values('key')}, "
+                                 f"active window {self.display.active_window()}") from None
+
+    def test_keys_reach_the_page_without_a_click(self):
+        self.assert_keys_reach_the_page("right after it opened")
+
+        self.display.key("ctrl+alt+b")  # the boss key
+        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        self.display.key("ctrl+alt+b")
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        self.assert_keys_reach_the_page("after the boss key")
+
+        other = subprocess.Popen(["xmessage", "-title", "otherprogram", "another program"],
+                                 env=self.display.env())
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        wid = self.display.window("otherprogram")
+        self.display.run("xdotool", "windowactivate", "--sync", str(wid))
+        wait_for(lambda: self.display.active_window() == wid, "the other program to be active")
+        # Back to the game as from a taskbar: the other program stays open.
+        self.display.run("xdotool", "windowactivate", "--sync", str(self.game))
+        self.assert_keys_reach_the_page("after another program")
+
+    def test_keys_reach_the_page_in_and_after_full_screen(self):
+        before = self.display.geometry(self.game)
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        bar = self.display.window("FormGame", pid=self.client.pid)
+        # Down, the bar has the keyboard for its Esc; once up it gives it back.
+        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
+        self.assert_keys_reach_the_page("after the bar hid itself")
+        self.display.key("F5")  # still the browser's: the page loads again
+        wait_for(lambda: self.url in self.site.report_values("loaded"),
+                 "F5 to load the page again")
+
+        self.display.key("F11")  # the way back while the page has the keys
+        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+        self.assert_keys_reach_the_page("after leaving full screen")
+
+    def test_webgl_draws_and_sound_starts_without_a_click(self):
+        self.site.send("/game", "report:webgl")
+        pixels = wait_for(lambda: self.site.report_values("webgl"), "the page's WebGL")[-1]
+        self.assertEqual(pixels, "255,0,0,255;255,0,0,255", "WebGL 1;2 read back")
+        self.site.send("/game", "report:audio")
+        self.assertEqual(wait_for(lambda: self.site.report_values("audio"), "audio")[-1],
+                         "running")
+
+
+if __name__ == "__main__":
+    unittest.main()
