@@ -3,10 +3,10 @@
 #include <cef_browser.h>
 
 #include "browser/simple_handler.h"
-#include "game/full_screen_bar.h"
 #include "game/placement.h"
 #include "settings.h"
 #include "ui/messages.h"
+#include "ui/skin_fault.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
@@ -95,7 +95,9 @@ void CDuiFormGame::UpdateLayout() {
   }
 
   InvalidateRect(m_hWnd, &rc, TRUE);
-  ::ShowWindow(m_hWnd, SW_SHOW);
+  // A layout never brings back a window the boss key hid (a move of the full-screen window, a
+  // change of the screen).
+  if (!m_bHidden) ::ShowWindow(m_hWnd, SW_SHOW);
   UpdateWindow(m_hWnd);
 }
 
@@ -115,7 +117,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (ready && !m_bHidden && !m_bFullScreen) UpdateLayout();
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen) {
+      if (wParam == VK_ESCAPE && m_bFullScreen && !m_bHidden) {
         ExitFullScreen();
         m_bFullScreen = false;
       }
@@ -136,7 +138,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
       break;
     case WM_EXIT_FULLSCREEN:
-      ExitFullScreen();
+      // A request from a bar that the boss key has closed since: the player comes back to full
+      // screen, where they left.
+      if (!m_bHidden) ExitFullScreen();
+      break;
+    case WM_SKIN_FAULT:
+      ShowSkinFault(m_hWnd, wParam);
       break;
     case WM_DESTROY:
       // However the window is closed (its close button, Alt+F4, the window manager, the

@@ -11,7 +11,6 @@
 #include "ui/xml_wnd.h"
 
 class SimpleHandler;
-class CDuiFormFullScreen;
 
 class CDuiFormGame : public CXMLWnd {
  public:
@@ -53,15 +52,25 @@ class CDuiFormGame : public CXMLWnd {
  private:
   void TellLauncherGameIsOver();
   void RestoreFromTray();
+  void AddTrayIcon();
   void SetGameAudioMuted(bool muted);
+  // The full-screen bar and the key that leaves full screen: taken on entering full screen and
+  // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
+  bool OpenFullScreenBar();
+  void CloseFullScreenBar();
+  void GrabExitFullScreenKey();
+  void ReleaseExitFullScreenKey();
 
   std::wstring m_strUrl;
   NOTIFYICONDATAW m_nid = {};
-  bool m_bTrayIcon = false;
+  bool m_bTrayIcon = false;  // our icon is in the tray now: at most one, ever
   bool m_bHidden = false;
   bool m_bFullScreen = false;
   WINDOWPLACEMENT m_wpWindowed = {};
-  CDuiFormFullScreen* m_pFullScreenBar = nullptr;
+  // The bar's window while full screen lasts, else null. The bar frees itself however its
+  // window goes (leaving full screen, the window manager, Alt+F4 on it); a gone window's handle
+  // is never reused, so the handle, unlike a pointer to the bar, can always be asked IsWindow.
+  HWND m_hFullScreenBar = nullptr;
   CefRefPtr<SimpleHandler> m_handler;
   CControlUI* m_pTopBg = nullptr;
   int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise

@@ -4,6 +4,7 @@
 #include "game/full_screen_bar.h"
 #include "game/placement.h"
 #include "settings.h"
+#include "ui/skin_fault.h"
 
 namespace {
 constexpr int kExitFullScreenHotKeyId = 0xB056;
@@ -27,22 +28,9 @@ void CDuiFormGame::EnterFullScreen() {
   SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, cx, cy, 0);
   UpdateLayout();
 
-  m_pFullScreenBar = new CDuiFormFullScreen();
-  m_pFullScreenBar->Create(m_hWnd, L"FormGame", kWindowedStyle, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  const POINT barOrigin = placement::BarOpeningOrigin(GetSystemMetrics(SM_CXSCREEN));
-  SetWindowPos(m_pFullScreenBar->GetHWND(), HWND_TOP, barOrigin.x, barOrigin.y,
-               placement::kBarWidth, placement::kBarHeight,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  m_pFullScreenBar->m_hGameWnd = m_hWnd;
-  m_pFullScreenBar->ShowWindow(true, true);
-
-  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
-  // back.
-  if (RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
-                     settings::kExitFullScreenHotKeyVk)) {
-    m_nHotKeyExit = kExitFullScreenHotKeyId;
-  }
+  // Without its bar full screen holds all the same: Esc here and the exit key lead back.
+  if (!OpenFullScreenBar()) ReportSkinFaultLater(m_hWnd, SkinFault::FullScreenBar);
+  GrabExitFullScreenKey();
 }
 
 void CDuiFormGame::ExitFullScreen() {
@@ -50,13 +38,43 @@ void CDuiFormGame::ExitFullScreen() {
   m_bFullScreen = false;
   SetWindowPlacement(m_hWnd, &m_wpWindowed);
   UpdateLayout();
-  if (m_pFullScreenBar != nullptr) {
-    // The bar frees itself once its window is gone.
-    SendMessageW(m_pFullScreenBar->GetHWND(), WM_CLOSE, 0, 0);
-    m_pFullScreenBar = nullptr;
+  CloseFullScreenBar();
+  ReleaseExitFullScreenKey();
+}
+
+bool CDuiFormGame::OpenFullScreenBar() {
+  auto* bar = new CDuiFormFullScreen();
+  const HWND hBar =
+      bar->Create(m_hWnd, L"FormGame", kWindowedStyle, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE,
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  if (hBar == nullptr) return false;  // it has freed itself
+  m_hFullScreenBar = hBar;
+  const POINT barOrigin = placement::BarOpeningOrigin(GetSystemMetrics(SM_CXSCREEN));
+  SetWindowPos(hBar, HWND_TOP, barOrigin.x, barOrigin.y, placement::kBarWidth,
+               placement::kBarHeight, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  bar->m_hGameWnd = m_hWnd;
+  bar->ShowWindow(true, true);
+  return true;
+}
+
+void CDuiFormGame::CloseFullScreenBar() {
+  // The bar may have been closed another way already; it frees itself once its window is gone.
+  if (IsWindow(m_hFullScreenBar)) SendMessageW(m_hFullScreenBar, WM_CLOSE, 0, 0);
+  m_hFullScreenBar = nullptr;
+}
+
+void CDuiFormGame::GrabExitFullScreenKey() {
+  // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
+  // back.
+  if (m_nHotKeyExit == 0 &&
+      RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
+                     settings::kExitFullScreenHotKeyVk)) {
+    m_nHotKeyExit = kExitFullScreenHotKeyId;
   }
-  if (m_nHotKeyExit != 0) {
-    UnregisterHotKey(m_hWnd, m_nHotKeyExit);
-    m_nHotKeyExit = 0;
-  }
+}
+
+void CDuiFormGame::ReleaseExitFullScreenKey() {
+  if (m_nHotKeyExit == 0) return;
+  UnregisterHotKey(m_hWnd, m_nHotKeyExit);
+  m_nHotKeyExit = 0;
 }
