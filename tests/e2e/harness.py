@@ -494,6 +494,7 @@ def tray_icons(display):
             m = re.search(r"0x[0-9a-f]+ .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", line)
             if m and "has no name" not in line or (m and line.strip().startswith("0x")):
                 w, h, x, y = (int(v) for v in m.groups())
-                if 8 <= w <= 64 and 8 <= h <= 64:
+                # An icon is a socket window with the icon's own window inside: one rectangle.
+                if 8 <= w <= 64 and 8 <= h <= 64 and (x, y, w, h) not in icons:
                     icons.append((x, y, w, h))
     return icons
