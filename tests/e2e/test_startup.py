@@ -41,10 +41,10 @@ class Startup(ClientCase):
         self.assertEqual(self.recorder.calls(), expected)
 
     def test_each_way_of_closing_the_launcher_ends_the_program(self):
-        for way in ("closebtn", "alt+f4", "window manager"):
+        for way in ("closebtn", "alt+f4", "window manager", "the login page's window"):
             with self.subTest(way=way):
                 self.site.reports.clear()
-                self.start_client(name=f"orvenhal-{way.replace(' ', '-')}")
+                self.start_client(name="orvenhal-" + "".join(c if c.isalnum() else "-" for c in way))
                 launcher = self.launcher()
                 wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
                 wait_for(self.engine_processes, "the engine's helper processes")
@@ -52,8 +52,11 @@ class Startup(ClientCase):
                     self.click_control(launcher, "FormLogin.xml", "closebtn")
                 elif way == "alt+f4":
                     self.display.alt_f4(launcher)
-                else:
+                elif way == "window manager":
                     self.display.close_window(launcher)
+                else:
+                    # The login page is part of the launcher: closing it closes the launcher.
+                    self.display.close_window(self.login_browser())
                 self.assert_exits_cleanly()
 
 
