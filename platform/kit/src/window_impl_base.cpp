@@ -8,6 +8,7 @@
 
 #include "kit/control.h"
 #include "kit/label.h"
+#include "kit/skin_builder.h"
 
 namespace {
 
