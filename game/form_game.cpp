@@ -4,6 +4,7 @@
 
 #include "browser/simple_handler.h"
 #include "game/placement.h"
+#include "ui/browser_window.h"
 #include "settings.h"
 #include "ui/messages.h"
 #include "ui/skin_fault.h"
@@ -26,19 +27,8 @@ HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
 }
 
 void CDuiFormGame::InitWindow() {
-  CefBrowserSettings browserSettings;
-  browserSettings.file_access_from_file_urls = STATE_ENABLED;
-  browserSettings.local_storage = STATE_ENABLED;
-
-  CefWindowInfo info;
-  info.style = 0x56010000;  // child, visible, clip children and siblings, tab stop
-  info.x = 0;
-  info.y = kTopStripHeight;
-  info.width = 627;
-  info.height = 374;
-  info.parent_window = m_hWnd;
-  CefBrowserHost::CreateBrowser(info, m_handler.get(), CefString(m_strUrl), browserSettings,
-                                nullptr);
+  // Asynchronous: m_handler learns of the browser when the engine reports it created.
+  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl);
 
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
@@ -88,7 +78,9 @@ void CDuiFormGame::UpdateLayout() {
       if (m_bFullScreen) {
         MoveWindow(view, 0, 0, cx, cy, TRUE);
       } else {
-        MoveWindow(view, 2, kTopStripHeight, w - 3, h - 34, TRUE);
+        MoveWindow(view, kBrowserMarginLeft, kTopStripHeight,
+                   w - kBrowserMarginLeft - kBrowserMarginRight,
+                   h - kTopStripHeight - kBrowserMarginBottom, TRUE);
       }
       UpdateWindow(m_hWnd);
     }
@@ -169,10 +161,4 @@ void CDuiFormGame::TellLauncherGameIsOver() {
   if (m_bToldLauncher) return;
   m_bToldLauncher = true;
   PostMessageW(m_hLoginWnd, WM_BACK_TO_LOGIN, 0, 0);
-}
-
-void CDuiFormGame::OnFinalMessage(HWND hWnd) {
-  WindowImplBase::OnFinalMessage(hWnd);
-  // Nobody else frees a game window: entering and leaving the game must not grow the program.
-  delete this;
 }

@@ -17,10 +17,21 @@ class CDuiFormGame : public CXMLWnd {
   static constexpr int kWidth = 1440;
   static constexpr int kHeight = 900;
   static constexpr int kTopStripHeight = 32;
-  static constexpr DWORD kWindowedStyle = 0x96CF0000;    // popup, visible, clip, overlapped
-  static constexpr DWORD kFullScreenStyle = 0x86000000;  // popup, clip; no caption or frame
-  static constexpr DWORD kWindowedExStyle = 0x40100;     // app window, window edge
+  static constexpr DWORD kWindowedStyle =
+      WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+  // No caption and no frame.
+  static constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  static constexpr DWORD kWindowedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
   static constexpr UINT kTrayIconId = 102;
+
+  // The browser's first rectangle, below the top strip; the first layout after the browser
+  // exists replaces it.
+  static constexpr RECT kFirstBrowserRect = {0, kTopStripHeight, 627, kTopStripHeight + 374};
+  // Windowed, the browser keeps these margins to the client area's edges; the top one is the
+  // strip.
+  static constexpr int kBrowserMarginLeft = 2;
+  static constexpr int kBrowserMarginRight = 1;
+  static constexpr int kBrowserMarginBottom = 2;
 
   CDuiFormGame();
   ~CDuiFormGame() override;
@@ -34,8 +45,6 @@ class CDuiFormGame : public CXMLWnd {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(TNotifyUI& msg) override;
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
-  void OnFinalMessage(HWND hWnd) override;
 
   void ShowCentered();
   void UpdateLayout();
