@@ -88,11 +88,14 @@ class SecondarySkins(BrokenSkinCase):
         self.start_client(exe, name=skin)
         return path
 
-    def assert_launcher_usable(self):
+    def assert_launcher_usable(self, close="closebtn"):
         launcher = self.launcher()
         self.click_control(launcher, "FormLogin.xml", "officialbtn")
         wait_for(lambda: self.recorder.calls() == [[PUBLISHER_URL]], "the link button to work")
-        self.click_control(launcher, "FormLogin.xml", "closebtn")
+        if close == "closebtn":
+            self.click_control(launcher, "FormLogin.xml", "closebtn")
+        else:
+            self.display.close_window(launcher)
         self.assertEqual(self.client.wait_exit(30), 0, self.client.output()[-3000:])
 
     def test_without_the_login_page_skin_the_launcher_says_so_and_works(self):
@@ -101,7 +104,8 @@ class SecondarySkins(BrokenSkinCase):
         wait_for(lambda: message in self.client.output(), "the message")
         self.dismiss(self.client)
         self.assertEqual(self.visible_windows("LoginBrowser"), [])
-        self.assert_launcher_usable()
+        # No browser ever closes here to end the engine's loop: the launcher's end does.
+        self.assert_launcher_usable(close="window manager")
 
     def test_without_the_game_skin_the_player_is_back_at_the_launcher(self):
         path = self.start_broken("FormGame.xml")
