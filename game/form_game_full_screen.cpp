@@ -43,6 +43,7 @@ void CDuiFormGame::ExitFullScreen() {
 }
 
 bool CDuiFormGame::OpenFullScreenBar() {
+  if (IsWindow(m_hFullScreenBar)) return true;  // one bar at most
   auto* bar = new CDuiFormFullScreen();
   const HWND hBar =
       bar->Create(m_hWnd, L"FormGame", kWindowedStyle, WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE,
