@@ -109,6 +109,9 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
   if (OpenPublisherLink(name.GetData())) {
     // One of the publisher's four links.
   } else if (name == L"closebtn") {
+    // The program's end is asked for here: the engine goes down (its browsers with it), its
+    // loop is told not to wait, and the launcher's loop ends; the kit's handling below closes
+    // the window. The entry point's own last steps then find nothing left to do.
     CefShutdown();
     CefQuitMessageLoop();
     PostQuitMessage(0);
