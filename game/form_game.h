@@ -11,6 +11,7 @@
 #include "ui/xml_wnd.h"
 
 class SimpleHandler;
+class CDuiFormNotice;
 
 class CDuiFormGame : public CXMLWnd {
  public:
@@ -62,13 +63,22 @@ class CDuiFormGame : public CXMLWnd {
   void TellLauncherGameIsOver();
   void RestoreFromTray();
   void AddTrayIcon();
-  void SetGameAudioMuted(bool muted);
+  // The game's sound: muted while `bossMuted` or while the player has muted it.
+  void SetGameAudioMuted(bool bossMuted);
   // The full-screen bar and the key that leaves full screen: taken on entering full screen and
   // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
   bool OpenFullScreenBar();
   void CloseFullScreenBar();
   void GrabExitFullScreenKey();
   void ReleaseExitFullScreenKey();
+
+  // The player's mute switch and the screenshot (form_game_mute.cpp, form_game_screenshot.cpp).
+  void InitMute();
+  void ToggleMute();
+  void ShowMuteState();
+  void InitScreenshot();
+  void TakeScreenshot();
+  void ShowNotice(const std::wstring& title, const std::wstring& detail);
 
   std::wstring m_strUrl;
   NOTIFYICONDATAW m_nid = {};
@@ -85,4 +95,9 @@ class CDuiFormGame : public CXMLWnd {
   int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise
   int m_nHotKeyBoss = 0;  // registered while the window exists, 0 if the desktop refused it
   bool m_bToldLauncher = false;
+  bool m_bPlayerMuted = false;          // the player's own mute, kept between runs
+  int m_nHotKeyMute = 0;                // registered while the window exists, 0 if refused
+  int m_nHotKeyScreenshot = 0;          // likewise
+  CDuiFormNotice* m_pNotice = nullptr;  // made on the first notice; destroyed with the window
+  std::wstring m_strPendingNotice;      // a problem to show once the window is on the screen
 };

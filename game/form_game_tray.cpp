@@ -1,5 +1,6 @@
 // The boss key: the game window hides at once behind a tray icon (and its sound goes quiet); a
-// click on the icon, or the boss key again, brings it back where it was.
+// click on the icon, or the boss key again, brings it back where it was, with the sound as the
+// player had it (form_game_mute.cpp).
 #include <cef_browser.h>
 
 #include <algorithm>
@@ -62,10 +63,4 @@ void CDuiFormGame::RestoreFromTray() {
   }
   SetGameAudioMuted(false);
   RemoveTrayIcon();
-}
-
-void CDuiFormGame::SetGameAudioMuted(bool muted) {
-  if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
-    browser->GetHost()->SetAudioMuted(muted);
-  }
 }

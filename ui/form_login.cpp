@@ -108,6 +108,8 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
   if (OpenPublisherLink(name.GetData())) {
     // One of the publisher's four links.
+  } else if (name == L"clearcachebtn") {
+    ClearCacheAndReload();
   } else if (name == L"closebtn") {
     // The program's end is asked for here: the engine goes down (its browsers with it), its
     // loop is told not to wait, and the launcher's loop ends; the kit's handling below closes

@@ -27,6 +27,7 @@ class StandInHost : public CefBrowserHost {
   void SetZoomLevel(double) override {}
   double GetZoomLevel() override { return 0; }
   void WasResized() override {}
+  bool SaveViewAsPng(const CefString&, int*, int*) override { return false; }
 
  private:
   HWND m_window;
