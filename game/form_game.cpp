@@ -162,6 +162,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
       m_nHotKeyBoss = m_nHotKeyExit = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
       m_pNotice = nullptr;  // owned, so destroyed with this window
+      m_hNotice = nullptr;
       break;
     default:
       break;

@@ -99,5 +99,6 @@ class CDuiFormGame : public CXMLWnd {
   int m_nHotKeyMute = 0;                // registered while the window exists, 0 if refused
   int m_nHotKeyScreenshot = 0;          // likewise
   CDuiFormNotice* m_pNotice = nullptr;  // made on the first notice; destroyed with the window
+  HWND m_hNotice = nullptr;             // its window: the object lives exactly as long
   std::wstring m_strPendingNotice;      // a problem to show once the window is on the screen
 };

@@ -119,6 +119,28 @@ class SecondarySkins(BrokenSkinCase):
         wait_for(lambda: self.visible_windows("LoginBrowser"), "the login page to be back")
         self.assert_launcher_usable()
 
+    def test_without_the_notice_skin_the_game_plays_on_without_notices(self):
+        self.start_broken("FormNotice.xml")
+        self.launcher()
+        wait_for(lambda: self.site.report_values("loaded"), "the login page")
+        url = OPERATOR_URL + "/game?client=2"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
+        game = self.display.window("Orvenhal", pid=self.client.pid)
+        before = self.display.geometry(game)
+        self.click_control(game, "FormGame.xml", "fullscreenbtn")
+        wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        # In full screen the mute key says what it did in a notice; the notice cannot be made,
+        # each time, and the game goes on.
+        for times in (1, 2, 3):
+            self.display.key("ctrl+alt+m")
+            wait_for(lambda: self.client.output().count("FormNotice.xml:1: ") == times,
+                     "the skin's fault named")
+        self.display.key("F11")
+        wait_for(lambda: self.display.geometry(game) == before, "the windowed placement")
+        self.assertTrue(self.client.running())
+
     def test_without_the_bar_skin_full_screen_still_leads_back(self):
         path = self.start_broken("FormFullScreen.xml")
         self.launcher()
