@@ -11,11 +11,13 @@
 #include "browser/stopped_page.h"
 #include "ui/messages.h"
 
-SimpleHandler::SimpleHandler()
-    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser) {}
+SimpleHandler::SimpleHandler() : SimpleHandler(std::wstring()) {}
 
-SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup)
-    : m_quit(std::move(quit)), m_openPopup(std::move(openPopup)) {}
+SimpleHandler::SimpleHandler(std::wstring homeUrl)
+    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, std::move(homeUrl)) {}
+
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, std::wstring homeUrl)
+    : m_quit(std::move(quit)), m_openPopup(std::move(openPopup)), m_strHome(std::move(homeUrl)) {}
 
 bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
@@ -101,7 +103,14 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (frame == nullptr) return false;
-  frame->LoadURL(frame->GetURL());
+  const CefString url = frame->GetURL();
+  if (IsOpenablePopupTarget(url.ToWString())) {
+    frame->LoadURL(url);
+  } else if (!m_strHome.empty()) {
+    // A blank page, or one a blocked navigation left: there is nothing to load again, and the
+    // player wants the way back in.
+    frame->LoadURL(CefString(m_strHome));
+  }
   return true;
 }
 
@@ -113,6 +122,13 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
 
 void OpenPopupInUserBrowser(const std::wstring& url) {
   if (!IsOpenablePopupTarget(url)) return;
+  {
+    // One budget for every page of the program: each hand-off starts a program.
+    static std::mutex budgetLock;
+    static HandOffBudget budget(kPopupBurst, kPopupRefillMs);
+    std::lock_guard<std::mutex> lock(budgetLock);
+    if (!budget.Take(GetTickCount64())) return;
+  }
   const HINSTANCE result =
       ShellExecuteW(nullptr, L"open", L"iexplore", url.c_str(), nullptr, SW_SHOW);
   if (reinterpret_cast<INT_PTR>(result) <= 32) {

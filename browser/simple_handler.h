@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class SimpleHandler : public CefClient,
@@ -30,7 +31,10 @@ class SimpleHandler : public CefClient,
   using PopupOpener = std::function<void(const std::wstring& url)>;
 
   SimpleHandler();
-  SimpleHandler(QuitRequest quit, PopupOpener openPopup);
+  // `homeUrl`: what F5 loads on a page that is no web page (blank, or left blank by a blocked
+  // navigation); empty, F5 there does nothing.
+  explicit SimpleHandler(std::wstring homeUrl);
+  SimpleHandler(QuitRequest quit, PopupOpener openPopup, std::wstring homeUrl = std::wstring());
 
   // CefClient
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
@@ -81,6 +85,7 @@ class SimpleHandler : public CefClient,
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;
   PopupOpener m_openPopup;
+  const std::wstring m_strHome;
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };

@@ -15,7 +15,7 @@ void CDuiFormGame::HideToTray() {
   // One icon at most: the one already there stays the way back.
   if (!m_bTrayIcon) AddTrayIcon();
   SetGameAudioMuted(true);
-  if (m_bTrayIcon || m_nHotKeyBoss != 0) {
+  if (m_bTrayIcon) {
     if (m_bFullScreen) {
       // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
       // and its key is the desktop's again while the game is away.
@@ -24,8 +24,9 @@ void CDuiFormGame::HideToTray() {
     }
     ShowWindow(false, true);
   } else {
-    // No tray and no hotkey: a hidden window could never come back. Out of sight is the most
-    // the boss key can do then.
+    // No tray to show the icon: a hidden window could come back only by the hotkey, which
+    // does not reach the program on every desktop (under XWayland, once no X window has the
+    // focus). Out of sight on the taskbar is the most the boss key can do then.
     m_bHidden = false;
     ::ShowWindow(m_hWnd, SW_MINIMIZE);
   }
@@ -54,7 +55,11 @@ bool CDuiFormGame::RemoveTrayIcon() {
 
 void CDuiFormGame::RestoreFromTray() {
   m_bHidden = false;
-  ShowWindow(true, true);
+  if (IsIconic(m_hWnd)) {
+    ::ShowWindow(m_hWnd, SW_RESTORE);  // minimised by the boss key, where there is no tray
+  } else {
+    ShowWindow(true, true);
+  }
   if (m_bFullScreen) {
     // Back where the player was: the whole screen again, with its bar and its key.
     UpdateLayout();

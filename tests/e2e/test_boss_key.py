@@ -1,9 +1,10 @@
 """The boss key hides the game behind a tray icon, quietly; the icon or the key brings it back
 where it was. Without a tray the game is never lost."""
 
+import os
 import unittest
 
-from harness import SCREEN_H, SCREEN_W, wait_for
+from harness import SCREEN_H, SCREEN_W, build_dir, wait_for
 from harness import tray_icons as icons_on
 from test_game_window import GameWindowCase
 
@@ -56,6 +57,16 @@ class BossKey(TrayCase):
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
+    def test_a_second_launch_brings_the_game_back_as_its_icon_would(self):
+        before = self.hide()
+        wait_for(lambda: self.tray_icons(), "the tray icon")
+        second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
+        self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        self.assertEqual(self.display.geometry(self.game), before)
+        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+        self.assertFalse(self.display.is_viewable(self.launcher_wid))
+
 
 class BossKeyInFullScreen(TrayCase):
     def test_the_game_and_its_bar_hide_and_the_tray_brings_back_full_screen(self):
@@ -99,8 +110,9 @@ class NoTray(GameWindowCase):
 
     def test_the_boss_key_never_loses_the_window(self):
         self.click("bosskeybtn")
-        # The hotkey is the way back here.
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        # Minimised, not hidden: the taskbar brings it back wherever the hotkey cannot.
+        wait_for(lambda: "Iconic" in self.display.run("xprop", "-id", str(self.game), "WM_STATE"),
+                 "the game to be minimised")
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
 
