@@ -10,7 +10,7 @@ FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
 BENCH_BUILD ?= build-bench
 BENCH_PORT ?= 8740
 BENCH_ARGS ?=
-CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENHAL_WERROR=ON
 
 .PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
         bench-deps bench-build

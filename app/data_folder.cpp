@@ -16,14 +16,14 @@ std::wstring DataFolderBelow(const std::wstring& appDataRoot) {
 }
 
 std::wstring GetAppDataFolder() {
-  // Function-local static: constructed on first use, safely even if two threads raced here.
-  static std::wstring folder;
-  if (folder.empty()) {
+  // Looked up and built inside the static's initialisation, which the language runs exactly
+  // once even when two threads call at the same time; afterwards it is only read.
+  static const std::wstring folder = [] {
     WCHAR buffer[MAX_PATH] = {};
     std::wstring root;
     if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE)) root = buffer;
-    folder = DataFolderBelow(root);
-  }
+    return DataFolderBelow(root);
+  }();
   return folder;
 }
 

@@ -6,7 +6,7 @@
 
 // The program's data folder, below the user's application-data folder, ending in the path
 // separator; empty when the application-data folder cannot be determined. Built on the first
-// call (main thread only) and unchanged afterwards.
+// call and unchanged afterwards; any thread.
 std::wstring GetAppDataFolder();
 
 // Makes every level of `path` that does not exist yet. True when the whole path exists

@@ -15,6 +15,7 @@
 #include "ui/form_login.h"
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+  // The shell's calls (opening addresses, the tray) want COM on Windows; no effect here.
   CoInitialize(nullptr);
   OleInitialize(nullptr);
 
@@ -68,11 +69,19 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   const HICON icon = LoadIconW(hInstance, MAKEINTRESOURCEW(settings::kAppIconId));
   SendMessageW(g_hLoginWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 
+  // The program's whole interactive life. The loop ends when the launcher's window is gone:
+  // its close button (which has already shut the engine down and asked the loops to end, see
+  // CDuiFormLogin::OnClick), Alt+F4, the window manager, or the login page's window closing.
   login->ShowModal();
   delete login;
 
-  CoUninitialize();
+  // The end, in the order the program has always kept.
+  CoUninitialize();  // no effect here, as CoInitialize above
+  // The engine's own loop has nothing left to run: the launcher is gone. Its end is asked for
+  // here too, so that the loop returns even when no browser's close asked for it (a launcher
+  // without its login page closed by the window manager).
+  CefQuitMessageLoop();
   CefRunMessageLoop();
-  CefShutdown();
+  CefShutdown();  // closes whatever browser is still open; does nothing after the close button's
   return 0;
 }

@@ -2,9 +2,12 @@
 // with it, reports game addresses to the launcher, sends pop-ups to the user's web browser,
 // shows an error page for failed loads and mirrors page titles into the browser's own window.
 //
-// Callbacks come from the engine's UI thread; GetBrowser is called on the window thread. The
-// browser list is guarded by a lock that is held only while the list itself is read or changed,
-// never while calling out. Always held through CefRefPtr.
+// Threads: every callback below comes on the engine's UI thread, which the engine layer makes
+// the main thread (each handler's header in platform/cef says so); GetBrowser is called by the
+// windows, on the main thread too. The browser list still has a lock of its own, held only while
+// the list itself is read or changed and never while calling out, so that the client stays
+// correct where the engine's UI thread is a thread apart, as the framework itself allows.
+// Always held through CefRefPtr; the engine and the windows hold references on their threads.
 #pragma once
 
 #include <cef_client.h>
@@ -40,12 +43,14 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
 
-  // CefKeyboardHandler: F5 loads the page's address again, as players expect of any browser
-  // window, so that an error page (a site that was down) gives way to the page once it is back.
+  // CefKeyboardHandler (engine's UI thread): F5 loads the page's address again, as players expect
+  // of any browser window, so that an error page (a site that was down) gives way to the page once
+  // it is back.
   bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                      CefEventHandle os_event, bool* is_keyboard_shortcut) override;
 
-  // CefLifeSpanHandler
+  // CefLifeSpanHandler (engine's UI thread). OnAfterCreated and OnBeforeClose change the
+  // browser list; OnBeforeClose asks the engine's loop to end once the list is empty.
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                      const CefString& target_url, const CefString& target_frame_name,
                      WindowOpenDisposition target_disposition, bool user_gesture,
@@ -57,21 +62,22 @@ class SimpleHandler : public CefClient,
   bool RunModal(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
-  // CefRequestHandler
+  // CefRequestHandler (engine's UI thread). OnBeforeBrowse sends WM_ENTER_GAME to the launcher
+  // and waits until the launcher has handled it.
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request, bool is_redirect) override;
   // A page whose process died would stay blank or frozen; it shows a page that says so and
   // leads back instead.
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status) override;
 
-  // CefLoadHandler
+  // CefLoadHandler (engine's UI thread)
   void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
                    const CefString& errorText, const CefString& failedUrl) override;
 
-  // CefDisplayHandler
+  // CefDisplayHandler (engine's UI thread)
   void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
 
-  // The earliest-created browser that is still open, or null.
+  // The earliest-created browser that is still open, or null. Any thread.
   CefRefPtr<CefBrowser> GetBrowser();
 
  private:

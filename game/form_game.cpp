@@ -3,10 +3,11 @@
 #include <cef_browser.h>
 
 #include "browser/simple_handler.h"
-#include "game/full_screen_bar.h"
 #include "game/placement.h"
+#include "ui/browser_window.h"
 #include "settings.h"
 #include "ui/messages.h"
+#include "ui/skin_fault.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
@@ -26,19 +27,8 @@ HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
 }
 
 void CDuiFormGame::InitWindow() {
-  CefBrowserSettings browserSettings;
-  browserSettings.file_access_from_file_urls = STATE_ENABLED;
-  browserSettings.local_storage = STATE_ENABLED;
-
-  CefWindowInfo info;
-  info.style = 0x56010000;  // child, visible, clip children and siblings, tab stop
-  info.x = 0;
-  info.y = kTopStripHeight;
-  info.width = 627;
-  info.height = 374;
-  info.parent_window = m_hWnd;
-  CefBrowserHost::CreateBrowser(info, m_handler.get(), CefString(m_strUrl), browserSettings,
-                                nullptr);
+  // Asynchronous: m_handler learns of the browser when the engine reports it created.
+  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl);
 
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
@@ -97,14 +87,18 @@ void CDuiFormGame::UpdateLayout() {
       if (m_bFullScreen) {
         MoveWindow(view, 0, 0, cx, cy, TRUE);
       } else {
-        MoveWindow(view, 2, kTopStripHeight, w - 3, h - 34, TRUE);
+        MoveWindow(view, kBrowserMarginLeft, kTopStripHeight,
+                   w - kBrowserMarginLeft - kBrowserMarginRight,
+                   h - kTopStripHeight - kBrowserMarginBottom, TRUE);
       }
       UpdateWindow(m_hWnd);
     }
   }
 
   InvalidateRect(m_hWnd, &rc, TRUE);
-  ::ShowWindow(m_hWnd, SW_SHOW);
+  // A layout never brings back a window the boss key hid (a move of the full-screen window, a
+  // change of the screen).
+  if (!m_bHidden) ::ShowWindow(m_hWnd, SW_SHOW);
   UpdateWindow(m_hWnd);
 }
 
@@ -129,7 +123,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       GiveKeyboardToGame();
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen) {
+      if (wParam == VK_ESCAPE && m_bFullScreen && !m_bHidden) {
         ExitFullScreen();
         m_bFullScreen = false;
       }
@@ -159,7 +153,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
       break;
     case WM_EXIT_FULLSCREEN:
-      ExitFullScreen();
+      // A request from a bar that the boss key has closed since: the player comes back to full
+      // screen, where they left.
+      if (!m_bHidden) ExitFullScreen();
+      break;
+    case WM_SKIN_FAULT:
+      ShowSkinFault(m_hWnd, wParam);
       break;
     case WM_DESTROY:
       // However the window is closed (its close button, Alt+F4, the window manager, the
@@ -172,6 +171,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
       m_nHotKeyBoss = m_nHotKeyExit = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
       m_pNotice = nullptr;  // owned, so destroyed with this window
+      m_hNotice = nullptr;
       break;
     default:
       break;
@@ -188,10 +188,4 @@ void CDuiFormGame::TellLauncherGameIsOver() {
   if (m_bToldLauncher) return;
   m_bToldLauncher = true;
   PostMessageW(m_hLoginWnd, WM_BACK_TO_LOGIN, 0, 0);
-}
-
-void CDuiFormGame::OnFinalMessage(HWND hWnd) {
-  WindowImplBase::OnFinalMessage(hWnd);
-  // Nobody else frees a game window: entering and leaving the game must not grow the program.
-  delete this;
 }

@@ -11,7 +11,6 @@
 #include "ui/xml_wnd.h"
 
 class SimpleHandler;
-class CDuiFormFullScreen;
 class CDuiFormNotice;
 
 class CDuiFormGame : public CXMLWnd {
@@ -19,10 +18,21 @@ class CDuiFormGame : public CXMLWnd {
   static constexpr int kWidth = 1440;
   static constexpr int kHeight = 900;
   static constexpr int kTopStripHeight = 32;
-  static constexpr DWORD kWindowedStyle = 0x96CF0000;    // popup, visible, clip, overlapped
-  static constexpr DWORD kFullScreenStyle = 0x86000000;  // popup, clip; no caption or frame
-  static constexpr DWORD kWindowedExStyle = 0x40100;     // app window, window edge
+  static constexpr DWORD kWindowedStyle =
+      WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW;
+  // No caption and no frame.
+  static constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  static constexpr DWORD kWindowedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
   static constexpr UINT kTrayIconId = 102;
+
+  // The browser's first rectangle, below the top strip; the first layout after the browser
+  // exists replaces it.
+  static constexpr RECT kFirstBrowserRect = {0, kTopStripHeight, 627, kTopStripHeight + 374};
+  // Windowed, the browser keeps these margins to the client area's edges; the top one is the
+  // strip.
+  static constexpr int kBrowserMarginLeft = 2;
+  static constexpr int kBrowserMarginRight = 1;
+  static constexpr int kBrowserMarginBottom = 2;
 
   CDuiFormGame();
   ~CDuiFormGame() override;
@@ -36,8 +46,6 @@ class CDuiFormGame : public CXMLWnd {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(TNotifyUI& msg) override;
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
-  void OnFinalMessage(HWND hWnd) override;
 
   void ShowCentered();
   void UpdateLayout();
@@ -59,8 +67,15 @@ class CDuiFormGame : public CXMLWnd {
  private:
   void TellLauncherGameIsOver();
   void RestoreFromTray();
+  void AddTrayIcon();
   // The game's sound: muted while `bossMuted` or while the player has muted it.
   void SetGameAudioMuted(bool bossMuted);
+  // The full-screen bar and the key that leaves full screen: taken on entering full screen and
+  // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
+  bool OpenFullScreenBar();
+  void CloseFullScreenBar();
+  void GrabExitFullScreenKey();
+  void ReleaseExitFullScreenKey();
 
   // The player's mute switch and the screenshot (form_game_mute.cpp, form_game_screenshot.cpp).
   void InitMute();
@@ -72,11 +87,14 @@ class CDuiFormGame : public CXMLWnd {
 
   std::wstring m_strUrl;
   NOTIFYICONDATAW m_nid = {};
-  bool m_bTrayIcon = false;
+  bool m_bTrayIcon = false;  // our icon is in the tray now: at most one, ever
   bool m_bHidden = false;
   bool m_bFullScreen = false;
   WINDOWPLACEMENT m_wpWindowed = {};
-  CDuiFormFullScreen* m_pFullScreenBar = nullptr;
+  // The bar's window while full screen lasts, else null. The bar frees itself however its
+  // window goes (leaving full screen, the window manager, Alt+F4 on it); a gone window's handle
+  // is never reused, so the handle, unlike a pointer to the bar, can always be asked IsWindow.
+  HWND m_hFullScreenBar = nullptr;
   CefRefPtr<SimpleHandler> m_handler;
   CControlUI* m_pTopBg = nullptr;
   int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise
@@ -86,5 +104,6 @@ class CDuiFormGame : public CXMLWnd {
   int m_nHotKeyMute = 0;                // registered while the window exists, 0 if refused
   int m_nHotKeyScreenshot = 0;          // likewise
   CDuiFormNotice* m_pNotice = nullptr;  // made on the first notice; destroyed with the window
+  HWND m_hNotice = nullptr;             // its window: the object lives exactly as long
   std::wstring m_strPendingNotice;      // a problem to show once the window is on the screen
 };

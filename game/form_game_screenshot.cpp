@@ -65,15 +65,17 @@ void CDuiFormGame::TakeScreenshot() {
 }
 
 void CDuiFormGame::ShowNotice(const std::wstring& title, const std::wstring& detail) {
-  if (m_pNotice == nullptr) {
-    m_pNotice = new CDuiFormNotice();
+  // The notice frees itself however its window went (with this window, or closed by the
+  // desktop); its handle, never reused, tells whether the object is still there.
+  if (m_pNotice == nullptr || !IsWindow(m_hNotice)) {
+    m_pNotice = nullptr;
+    auto* notice = new CDuiFormNotice();
     // Owned by the game window: above it, also in full-screen mode, and gone with it.
-    if (m_pNotice->Create(m_hWnd, L"OrvenhalNotice", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT) == nullptr) {
-      delete m_pNotice;
-      m_pNotice = nullptr;
-      return;
-    }
+    m_hNotice =
+        notice->Create(m_hWnd, L"OrvenhalNotice", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW,
+                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+    if (m_hNotice == nullptr) return;  // it has freed itself; the kit has named the skin's fault
+    m_pNotice = notice;
   }
   m_pNotice->Show(m_hWnd, title, detail);
 }

@@ -12,6 +12,27 @@
 #include "ui/messages.h"
 
 void CDuiFormGame::HideToTray() {
+  // One icon at most: the one already there stays the way back.
+  if (!m_bTrayIcon) AddTrayIcon();
+  SetGameAudioMuted(true);
+  if (m_bTrayIcon) {
+    if (m_bFullScreen) {
+      // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
+      // and its key is the desktop's again while the game is away.
+      CloseFullScreenBar();
+      ReleaseExitFullScreenKey();
+    }
+    ShowWindow(false, true);
+  } else {
+    // No tray to show the icon: a hidden window could come back only by the hotkey, which
+    // does not reach the program on every desktop (under XWayland, once no X window has the
+    // focus). Out of sight on the taskbar is the most the boss key can do then.
+    m_bHidden = false;
+    ::ShowWindow(m_hWnd, SW_MINIMIZE);
+  }
+}
+
+void CDuiFormGame::AddTrayIcon() {
   const HICON icon =
       LoadIconW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(settings::kAppIconId));
   m_nid.hWnd = m_hWnd;
@@ -23,21 +44,11 @@ void CDuiFormGame::HideToTray() {
   std::fill(std::begin(m_nid.szTip), std::end(m_nid.szTip), L'\0');
   std::wcsncpy(m_nid.szTip, tip, std::size(m_nid.szTip) - 1);
   m_bTrayIcon = Shell_NotifyIconW(NIM_ADD, &m_nid) != FALSE;
-
-  SetGameAudioMuted(true);
-  if (m_bTrayIcon) {
-    ShowWindow(false, true);
-  } else {
-    // No tray to show the icon: a hidden window could come back only by the hotkey, which
-    // does not reach the program on every desktop (under XWayland, once no X window has the
-    // focus). Out of sight on the taskbar is the most the boss key can do then.
-    m_bHidden = false;
-    ::ShowWindow(m_hWnd, SW_MINIMIZE);
-  }
 }
 
 bool CDuiFormGame::RemoveTrayIcon() {
   if (!m_bTrayIcon) return false;
+  m_bTrayIcon = false;
   m_nid.uFlags = 0;
   return Shell_NotifyIconW(NIM_DELETE, &m_nid) != FALSE;
 }
@@ -49,9 +60,12 @@ void CDuiFormGame::RestoreFromTray() {
   } else {
     ShowWindow(true, true);
   }
-  SetGameAudioMuted(false);
-  if (m_bTrayIcon) {
-    m_nid.uFlags = 0;
-    Shell_NotifyIconW(NIM_DELETE, &m_nid);
+  if (m_bFullScreen) {
+    // Back where the player was: the whole screen again, with its bar and its key.
+    UpdateLayout();
+    OpenFullScreenBar();
+    GrabExitFullScreenKey();
   }
+  SetGameAudioMuted(false);
+  RemoveTrayIcon();
 }

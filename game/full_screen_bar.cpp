@@ -58,8 +58,3 @@ void CDuiFormFullScreen::OnClick(TNotifyUI& msg) {
   }
   WindowImplBase::OnClick(msg);
 }
-
-void CDuiFormFullScreen::OnFinalMessage(HWND hWnd) {
-  WindowImplBase::OnFinalMessage(hWnd);
-  delete this;
-}

@@ -16,8 +16,6 @@ class CDuiFormFullScreen : public CXMLWnd {
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(TNotifyUI& msg) override;
   LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
-  void OnFinalMessage(HWND hWnd) override;
 
   // The game window, asked to leave full-screen mode. Set by it right after creation.
   HWND m_hGameWnd = nullptr;

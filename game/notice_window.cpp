@@ -39,8 +39,3 @@ LRESULT CDuiFormNotice::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   }
   return result;
 }
-
-void CDuiFormNotice::OnFinalMessage(HWND hWnd) {
-  WindowImplBase::OnFinalMessage(hWnd);
-  delete this;
-}

@@ -17,6 +17,4 @@ class CDuiFormNotice : public CXMLWnd {
   void Show(HWND over, const std::wstring& title, const std::wstring& detail);
 
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
-  void OnFinalMessage(HWND hWnd) override;
 };

@@ -12,6 +12,7 @@
 #include "game/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/messages.h"
+#include "ui/skin_fault.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
@@ -22,10 +23,15 @@ void CDuiFormLogin::InitWindow() {
   RECT rc = {};
   GetWindowRect(m_hWnd, &rc);
 
-  m_pLoginBrowser = new CDuiFormLoginBrowser();
-  m_pLoginBrowser->Create(m_hWnd, L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
-                          WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          CW_USEDEFAULT);
+  auto* loginBrowser = new CDuiFormLoginBrowser();
+  if (loginBrowser->Create(m_hWnd, L"LoginBrowser", WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                           WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT) == nullptr) {
+    // It has freed itself. The launcher's own buttons still work without the login page.
+    ReportSkinFaultLater(m_hWnd, SkinFault::LoginPage);
+    return;
+  }
+  m_pLoginBrowser = loginBrowser;
   // Onto the launcher's corner for now; the launcher's first move puts it at its offset.
   SetWindowPos(m_pLoginBrowser->GetHWND(), nullptr, rc.left, rc.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -46,6 +52,9 @@ LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_ENTER_GAME:
       OnEnterGame(reinterpret_cast<const wchar_t*>(lParam));
+      break;
+    case WM_SKIN_FAULT:
+      ShowSkinFault(m_hWnd, wParam);
       break;
     default:
       break;
@@ -79,8 +88,15 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
     m_hGameWnd = nullptr;
   }
   if (m_pGameWnd == nullptr) {
-    m_pGameWnd = new CDuiFormGame();
-    m_pGameWnd->CreateGameWindow(m_hWnd, gameUrl);
+    auto* game = new CDuiFormGame();
+    if (game->CreateGameWindow(m_hWnd, gameUrl) == nullptr) {
+      // It has freed itself. The player is back at the launcher, told why.
+      ShowWindow(true, true);
+      if (m_pLoginBrowser != nullptr) m_pLoginBrowser->ShowWindow(true, true);
+      ReportSkinFaultLater(m_hWnd, SkinFault::GameWindow);
+      return;
+    }
+    m_pGameWnd = game;
     m_hGameWnd = m_pGameWnd->GetHWND();
     m_pGameWnd->m_hLoginWnd = m_hWnd;
     m_pGameWnd->SetUrl(gameUrl);
@@ -95,6 +111,9 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
   } else if (name == L"clearcachebtn") {
     ClearCacheAndReload();
   } else if (name == L"closebtn") {
+    // The program's end is asked for here: the engine goes down (its browsers with it), its
+    // loop is told not to wait, and the launcher's loop ends; the kit's handling below closes
+    // the window. The entry point's own last steps then find nothing left to do.
     CefShutdown();
     CefQuitMessageLoop();
     PostQuitMessage(0);

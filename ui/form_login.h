@@ -17,7 +17,8 @@ class CDuiFormLogin : public CXMLWnd {
   void InitWindow() override;
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(TNotifyUI& msg) override;
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
+  // The entry point deletes the launcher once its message loop has ended.
+  void OnFinalMessage(HWND) override {}
 
   DUI_DECLARE_MESSAGE_MAP()
 

@@ -1,31 +1,17 @@
 #include "ui/form_login_browser.h"
 
-#include <cef_browser.h>
-
-#include "app/globals.h"
 #include "app/addresses.h"
+#include "app/globals.h"
 #include "browser/simple_handler.h"
+#include "ui/browser_window.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLoginBrowser, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
 void CDuiFormLoginBrowser::InitWindow() {
-  CefBrowserSettings settings;
-  settings.file_access_from_file_urls = STATE_ENABLED;
-  settings.local_storage = STATE_ENABLED;
-
-  CefWindowInfo info;
-  info.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
-  info.x = 0;
-  info.y = 0;
-  info.width = kPageWidth;
-  info.height = kPageHeight;
-  info.parent_window = m_hWnd;
-
   // Asynchronous: g_handler learns of the browser when the engine reports it created.
-  CefBrowserHost::CreateBrowser(info, g_handler.get(), CefString(LoginPageUrl()), settings,
-                                nullptr);
+  CreateChildBrowser(m_hWnd, RECT{0, 0, kPageWidth, kPageHeight}, g_handler.get(), LoginPageUrl());
 }
 
 LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -45,9 +31,4 @@ LRESULT CDuiFormLoginBrowser::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   bHandled = TRUE;
   PostMessageW(GetWindow(m_hWnd, GW_OWNER), WM_CLOSE, 0, 0);
   return 0;
-}
-
-void CDuiFormLoginBrowser::OnFinalMessage(HWND hWnd) {
-  WindowImplBase::OnFinalMessage(hWnd);
-  delete this;
 }

@@ -17,9 +17,7 @@ class CDuiFormLoginBrowser : public CXMLWnd {
   void InitWindow() override;
   LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
   void OnClick(TNotifyUI& msg) override { WindowImplBase::OnClick(msg); }
-  CControlUI* CreateControl(LPCTSTR) override { return nullptr; }
   LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void OnFinalMessage(HWND hWnd) override;
 
   // Moves this window so that its top-left corner is at the login page's place on a launcher
   // whose top-left corner is at (left, top). Size, z-order and activation stay.

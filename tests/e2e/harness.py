@@ -7,6 +7,8 @@ Every wait has a deadline; nothing sleeps for a fixed time to "let things settle
 """
 
 import contextlib
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -245,6 +247,11 @@ class Display:
         close button in a taskbar or title bar does."""
         self.run("wmctrl", "-i", "-c", hex(wid))
 
+    def delete_window(self, wid):
+        """Sends the window the close request a window manager sends (WM_DELETE_WINDOW), also to
+        a window that no manager manages (the full-screen bar)."""
+        _send_delete_window(f":{self.number}", wid)
+
     def alt_f4(self, wid):
         """Activates the window and presses Alt+F4, which openbox turns into a close."""
         self.run("xdotool", "windowactivate", "--sync", str(wid), check=False)
@@ -262,6 +269,43 @@ class Display:
                        "txt:-", timeout=30)
         m = re.search(r"\((\d+),(\d+),(\d+)", out.splitlines()[-1])
         return tuple(int(v) for v in m.groups())
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def _send_delete_window(display_name, wid):
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                ctypes.POINTER(_XEvent)]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = wid
+        event.xclient.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        xlib.XSendEvent(display, wid, 0, 0, ctypes.byref(event))
+        xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def _single(items):
@@ -510,6 +554,7 @@ def tray_icons(display):
             m = re.search(r"0x[0-9a-f]+ .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", line)
             if m and "has no name" not in line or (m and line.strip().startswith("0x")):
                 w, h, x, y = (int(v) for v in m.groups())
-                if 8 <= w <= 64 and 8 <= h <= 64:
+                # An icon is a socket window with the icon's own window inside: one rectangle.
+                if 8 <= w <= 64 and 8 <= h <= 64 and (x, y, w, h) not in icons:
                     icons.append((x, y, w, h))
     return icons

@@ -4,54 +4,105 @@ where it was. Without a tray the game is never lost."""
 import os
 import unittest
 
-from harness import build_dir, tray_icons, wait_for
+from harness import SCREEN_H, SCREEN_W, build_dir, wait_for
+from harness import tray_icons as icons_on
 from test_game_window import GameWindowCase
 
 
-class BossKey(GameWindowCase):
+class TrayCase(GameWindowCase):
+    def tray_icons(self):
+        return icons_on(self.display)
+
+
+class BossKey(TrayCase):
     def hide(self):
         before = self.display.geometry(self.game)
         self.click("bosskeybtn")
         wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
         return before
 
-    def test_tray_icon_left_click_restores_and_right_click_does_nothing(self):
+    def test_tray_icon_right_click_does_nothing_and_left_click_restores(self):
         before = self.hide()
         self.assertFalse(self.display.is_viewable(self.launcher_wid))
-        x, y, w, h = wait_for(lambda: tray_icons(self.display), "the tray icon")[0]
+        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
         self.screenshot("tray")
         self.display.click(x + w // 2, y + h // 2, button=3)
-        self.site.send("/game", "report:url")  # a round trip through the page: time has passed
+        # The boss key reaches the game window after the right click, through the same queue:
+        # had the right click brought the game back, the key would hide it again.
+        self.display.key("ctrl+alt+b")
+        shown = lambda: self.display.is_viewable(self.game) and not self.tray_icons()
+        wait_for(shown, "the boss key to bring the game back")
+        self.site.send("/game", "report:url")  # a round trip: the state has settled
         wait_for(lambda: self.site.report_values("url"), "the page to answer")
-        self.assertFalse(self.display.is_viewable(self.game))
+        self.assertTrue(shown())
+        self.assertEqual(self.display.geometry(self.game), before)
+        self.hide()
+        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
         self.display.click(x + w // 2, y + h // 2)
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
     def test_double_click_restores_on_its_first_release(self):
         self.hide()
-        x, y, w, h = wait_for(lambda: tray_icons(self.display), "the tray icon")[0]
+        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
         self.display.click(x + w // 2, y + h // 2, repeat=2)
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
     def test_the_boss_hotkey_hides_and_restores(self):
         self.display.key("ctrl+alt+b")
         wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
     def test_a_second_launch_brings_the_game_back_as_its_icon_would(self):
         before = self.hide()
-        wait_for(lambda: tray_icons(self.display), "the tray icon")
+        wait_for(lambda: self.tray_icons(), "the tray icon")
         second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
         self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
         self.assertFalse(self.display.is_viewable(self.launcher_wid))
+
+
+class BossKeyInFullScreen(TrayCase):
+    def test_the_game_and_its_bar_hide_and_the_tray_brings_back_full_screen(self):
+        windowed = self.display.geometry(self.game)
+        screen = (0, 0, SCREEN_W, SCREEN_H)
+        for round in (1, 2):
+            with self.subTest(round=round):
+                self.click("fullscreenbtn")
+                wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
+                wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+                self.display.key("ctrl+alt+b")
+                wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+                wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+                wait_for(self.tray_icons, "the tray icon")
+                # The exit key is the desktop's again: the hotkey pressed after it finds the
+                # game still hidden, and brings it back to full screen.
+                self.display.key("F11")
+                self.display.key("ctrl+alt+b")
+                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+                self.assertEqual(self.display.geometry(self.game), screen)
+                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+                # Away again, and back through the icon this time.
+                self.display.key("ctrl+alt+b")
+                wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+                x, y, w, h = wait_for(self.tray_icons, "the tray icon")[0]
+                self.assertEqual(len(self.tray_icons()), 1)
+                self.display.click(x + w // 2, y + h // 2)
+                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+                self.assertEqual(self.display.geometry(self.game), screen)
+                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+                # The exit key is the game's again.
+                self.display.key("F11")
+                wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")
+                self.assertEqual(self.tray_icons(), [])
 
 
 class NoTray(GameWindowCase):

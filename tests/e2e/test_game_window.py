@@ -109,6 +109,20 @@ class FullScreen(GameWindowCase):
         wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "maximised again")
         self.assertIn("_NET_WM_STATE_MAXIMIZED", self.display.window_states(self.game))
 
+    def test_a_bar_closed_another_way_leaves_full_screen_working(self):
+        before = self.display.geometry(self.game)
+        for way in ("F11", "Escape"):
+            with self.subTest(way=way):
+                self.click("fullscreenbtn")
+                wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                         "the game to cover the screen")
+                self.display.delete_window(self.bar())
+                wait_for(lambda: not self.visible_windows("FormGame"), "the bar to close")
+                self.display.key(way, window=self.game)
+                wait_for(lambda: self.display.geometry(self.game) == before,
+                         "the windowed placement")
+                self.assertTrue(self.client.running())
+
     def test_the_exit_key_leaves_full_screen_while_the_page_has_the_focus(self):
         before = self.display.geometry(self.game)
         self.click("fullscreenbtn")

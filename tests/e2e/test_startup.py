@@ -1,10 +1,8 @@
 """The program starts as the real thing and ends cleanly however its launcher is closed."""
 
-import os
-import shutil
 import unittest
 
-from harness import (ClientCase, LOGIN_OFFSET, OPERATOR_PORT, PUBLISHER_URL, build_dir, wait_for)
+from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, PUBLISHER_URL, wait_for
 from fixture_site import FixtureSite
 
 
@@ -43,10 +41,10 @@ class Startup(ClientCase):
         self.assertEqual(self.recorder.calls(), expected)
 
     def test_each_way_of_closing_the_launcher_ends_the_program(self):
-        for way in ("closebtn", "alt+f4", "window manager"):
+        for way in ("closebtn", "alt+f4", "window manager", "the login page's window"):
             with self.subTest(way=way):
                 self.site.reports.clear()
-                self.start_client(name=f"orvenhal-{way.replace(' ', '-')}")
+                self.start_client(name="orvenhal-" + "".join(c if c.isalnum() else "-" for c in way))
                 launcher = self.launcher()
                 wait_for(lambda: self.site.report_values("loaded"), "the login page to load")
                 wait_for(self.engine_processes, "the engine's helper processes")
@@ -54,49 +52,12 @@ class Startup(ClientCase):
                     self.click_control(launcher, "FormLogin.xml", "closebtn")
                 elif way == "alt+f4":
                     self.display.alt_f4(launcher)
-                else:
+                elif way == "window manager":
                     self.display.close_window(launcher)
-                self.assert_exits_cleanly()
-
-
-class BrokenSkin(ClientCase):
-    def test_a_missing_or_broken_skin_is_reported_and_the_program_fails(self):
-        for case, content in (("missing", None), ("malformed", "<Window size=\"10,10\"><Oops"),
-                              ("no skin folder", "")):
-            with self.subTest(case=case):
-                copy = os.path.join(self.workdir, case)
-                shutil.copytree(os.path.join(build_dir(), "skin"), os.path.join(copy, "skin"))
-                shutil.copy2(os.path.join(build_dir(), "orvenhal"), copy)
-                skin = os.path.join(copy, "skin", "FormLogin.xml")
-                if content == "":
-                    shutil.rmtree(os.path.join(copy, "skin"))
-                elif content is None:
-                    os.remove(skin)
                 else:
-                    with open(skin, "w") as f:
-                        f.write(content)
-                client = self.start_client(os.path.join(copy, "orvenhal"),
-                                           name=f"broken-{case.replace(' ', '-')}")
-                # The message names the file; the box waits for the player, who reads it.
-                wait_for(lambda: "FormLogin.xml" in client.output(), "the message")
-                box = wait_for(lambda: self.display.windows(name="^Orvenhal$", pid=client.pid),
-                               "the message box")[0]
-                self.display.key("Return", window=box)
-                code = client.wait_exit(30)
-                self.assertNotEqual(code, 0)
-
-    def test_a_missing_image_is_named_and_the_launcher_still_opens(self):
-        copy = os.path.join(self.workdir, "no-image")
-        shutil.copytree(os.path.join(build_dir(), "skin"), os.path.join(copy, "skin"))
-        shutil.copy2(os.path.join(build_dir(), "orvenhal"), copy)
-        gone = "images/login_bg.svg"
-        with open(os.path.join(copy, "skin", "FormLogin.xml")) as f:
-            self.assertIn(gone, f.read())
-        os.remove(os.path.join(copy, "skin", gone))
-        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}):
-            client = self.start_client(os.path.join(copy, "orvenhal"), name="no-image")
-            self.launcher()
-            wait_for(lambda: "login_bg.svg" in client.output(), "the missing image named")
+                    # The login page is part of the launcher: closing it closes the launcher.
+                    self.display.close_window(self.login_browser())
+                self.assert_exits_cleanly()
 
 
 if __name__ == "__main__":

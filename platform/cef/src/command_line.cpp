@@ -206,8 +206,14 @@ void CommandLine::AppendArgument(const CefString& argument) {
 std::vector<std::string> CommandLine::SwitchesAsFlags() const {
   std::vector<std::string> flags;
   for (const auto& entry : switches_) {
-    std::string flag = "--" + CefString(entry.first).ToString();
-    if (!entry.second.empty()) flag += "=" + CefString(entry.second).ToString();
+    // Appended piece by piece: GCC 12 at -O3 takes `"--" + std::string` for an overlapping copy
+    // (-Wrestrict), a false positive that would stop an optimised build.
+    std::string flag = "--";
+    flag += CefString(entry.first).ToString();
+    if (!entry.second.empty()) {
+      flag += '=';
+      flag += CefString(entry.second).ToString();
+    }
     flags.push_back(std::move(flag));
   }
   return flags;

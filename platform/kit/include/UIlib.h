@@ -11,5 +11,6 @@
 #include "kit/label.h"
 #include "kit/message_map.h"
 #include "kit/paint_manager.h"
+#include "kit/skin_builder.h"
 #include "kit/window_wnd.h"
 #include "kit/window_impl_base.h"

@@ -10,6 +10,7 @@
 
 #include "kit/control.h"
 #include "kit/label.h"
+#include "kit/skin_builder.h"
 
 namespace {
 

@@ -91,8 +91,13 @@ TEST(SkinLoading, BrokenSkinsAreReportedWithFileLineAndReason) {
     EXPECT_EQ(root, nullptr);
     delete root;
     const std::string error = Narrow(builder.GetError());
-    const std::string where =
-        Narrow(Fixture(c.file)) + (c.line > 0 ? ":" + std::to_string(c.line) : "") + ": ";
+    // Appended piece by piece: GCC 12 at -O3 takes `":" + std::string` for an overlapping copy.
+    std::string where = Narrow(Fixture(c.file));
+    if (c.line > 0) {
+      where += ':';
+      where += std::to_string(c.line);
+    }
+    where += ": ";
     EXPECT_EQ(error.rfind(where, 0), 0u) << error;
     for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     EXPECT_EQ(Narrow(CPaintManagerUI::GetLastSkinError()), error);

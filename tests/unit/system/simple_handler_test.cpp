@@ -1,17 +1,47 @@
 #include "browser/simple_handler.h"
 
+#include <windows.h>
+
+#include <cef_browser.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace {
 
-// A browser that exists only for the registry: it knows its identity and nothing else.
+// The host of a stand-in browser: it knows the browser's window and nothing else.
+class StandInHost : public CefBrowserHost {
+ public:
+  explicit StandInHost(HWND window) : m_window(window) {}
+  CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
+  CefRefPtr<CefClient> GetClient() override { return nullptr; }
+  HWND GetWindowHandle() override { return m_window; }
+  HWND GetOpenerWindowHandle() override { return nullptr; }
+  void CloseBrowser(bool) override {}
+  void SetFocus(bool) override {}
+  void SetAudioMuted(bool) override {}
+  bool IsAudioMuted() override { return false; }
+  void SetZoomLevel(double) override {}
+  double GetZoomLevel() override { return 0; }
+  void WasResized() override {}
+  bool SaveViewAsPng(const CefString&, int*, int*) override { return false; }
+
+ private:
+  HWND m_window;
+  IMPLEMENT_REFCOUNTING(StandInHost);
+};
+
+// A browser that exists only for the registry: it knows its identity (and, given one, its
+// window) and nothing else.
 class StandInBrowser : public CefBrowser {
  public:
-  explicit StandInBrowser(int id) : m_id(id) {}
-  CefRefPtr<CefBrowserHost> GetHost() override { return nullptr; }
+  explicit StandInBrowser(int id, HWND window = nullptr) : m_id(id), m_window(window) {}
+  CefRefPtr<CefBrowserHost> GetHost() override {
+    return m_window ? new StandInHost(m_window) : nullptr;
+  }
   bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
   int GetIdentifier() override { return m_id; }
   CefRefPtr<CefFrame> GetMainFrame() override { return nullptr; }
@@ -29,6 +59,7 @@ class StandInBrowser : public CefBrowser {
 
  private:
   int m_id;
+  HWND m_window;
   IMPLEMENT_REFCOUNTING(StandInBrowser);
 };
 
@@ -115,6 +146,30 @@ TEST(BrowserRegistry, ReadsOnOneThreadWhileAnotherChangesTheList) {
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(client->GetBrowser().get(), nullptr);
   EXPECT_EQ(r.quits, 20000);
+}
+
+TEST(Titles, GoToTheBrowsersOwnWindowAndNoOther) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.lpszClassName = L"TitleTestWnd";
+  RegisterClassExW(&wc);
+  const HWND host = CreateWindowExW(0, L"TitleTestWnd", L"Orvenhal", WS_POPUP, 0, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+  const HWND view = CreateWindowExW(0, L"TitleTestWnd", L"", WS_CHILD, 0, 0, 50, 50, host, nullptr,
+                                    nullptr, nullptr);
+  ASSERT_NE(view, nullptr);
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  CefRefPtr<CefBrowser> browser(new StandInBrowser(1, view));
+  const std::wstring title = L"<b>Ein Titel & mehr</b> \u6e38\u620f";
+  client->OnTitleChange(browser, CefString(title));
+  wchar_t text[128] = {};
+  GetWindowTextW(view, text, 128);
+  EXPECT_EQ(std::wstring(text), title);
+  GetWindowTextW(host, text, 128);
+  EXPECT_EQ(std::wstring(text), L"Orvenhal");
+  DestroyWindow(host);
 }
 
 TEST(Popups, AlwaysCancelledAndHandedToTheOpener) {

@@ -1,6 +1,8 @@
 // Reading a skin file into a control tree (CDialogBuilder). The format is described in
 // skin/README.md; anything it does not describe is refused with the file, the line and what is
 // wrong, because a skin that silently loses an attribute is much harder to fix.
+#include "kit/skin_builder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -15,7 +17,6 @@
 
 #include "kit/containers.h"
 #include "kit/label.h"
-#include "kit/paint_manager.h"
 #include "skin_values.h"
 
 namespace {

@@ -1,0 +1,21 @@
+#include "ui/browser_window.h"
+
+#include <cef_browser.h>
+
+void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> client,
+                        const std::wstring& url) {
+  CefBrowserSettings settings;
+  // Both browsers' pages get the same settings.
+  settings.file_access_from_file_urls = STATE_ENABLED;
+  settings.local_storage = STATE_ENABLED;
+
+  CefWindowInfo info;
+  info.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
+  info.x = rect.left;
+  info.y = rect.top;
+  info.width = rect.right - rect.left;
+  info.height = rect.bottom - rect.top;
+  info.parent_window = parent;
+
+  CefBrowserHost::CreateBrowser(info, client, CefString(url), settings, nullptr);
+}
