@@ -4,4 +4,4 @@
 
 HWND g_hLoginWnd = nullptr;
 
-CefRefPtr<SimpleHandler> g_handler(new SimpleHandler());
+CefRefPtr<SimpleHandler> g_handler(new SimpleHandler(SimpleHandler::GameAddresses::kHandOver));

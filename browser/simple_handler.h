@@ -26,8 +26,23 @@ class SimpleHandler : public CefClient,
   using QuitRequest = std::function<void()>;
   using PopupOpener = std::function<void(const std::wstring& url)>;
 
-  SimpleHandler();
-  SimpleHandler(QuitRequest quit, PopupOpener openPopup);
+  // What this client's browsers do with a game address once they have reported it.
+  enum class GameAddresses {
+    kFollow,    // go there: the game window's browser, whose request is the game's
+    kHandOver,  // stay: the launcher's login page; the game window makes the one request, so
+                // an operator's one-time login ticket is not spent by the hidden launcher
+  };
+
+  explicit SimpleHandler(GameAddresses gameAddresses);
+  SimpleHandler(QuitRequest quit, PopupOpener openPopup,
+                GameAddresses gameAddresses = GameAddresses::kFollow);
+
+  // Called by the launcher as it sends its page back to `startUrl` for a game. A login page that
+  // forwards a logged-in player to the game at once (script, frame, HTTP redirect) reaches a
+  // game address again within that load; that is the page answering our reload, not the player
+  // asking for a game, so from that load's start to its end its game addresses are dropped
+  // unreported.
+  void DropGameAddressesOfReload(const std::wstring& startUrl);
 
   // CefClient
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
@@ -61,6 +76,8 @@ class SimpleHandler : public CefClient,
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status) override;
 
   // CefLoadHandler
+  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+                            bool canGoForward) override;
   void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
                    const CefString& errorText, const CefString& failedUrl) override;
 
@@ -75,6 +92,13 @@ class SimpleHandler : public CefClient,
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;
   PopupOpener m_openPopup;
+  GameAddresses m_gameAddresses;
+  // The launcher's reload and how far it has come: its start is its own navigation to the start
+  // address; a load that ends before that is one the reload cut short. Touched on the engine's
+  // thread, or by the launcher while that thread waits for its report.
+  enum class Reload { kNone, kAsked, kLoading };
+  Reload m_reload = Reload::kNone;
+  std::wstring m_reloadUrl;
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };
