@@ -33,8 +33,17 @@ bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
 }
 
 void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
-  std::lock_guard<std::mutex> lock(m_listLock);
-  m_browsers.push_back(browser);
+  {
+    std::lock_guard<std::mutex> lock(m_listLock);
+    m_browsers.push_back(browser);
+  }
+  // The window that asked for the browser may want to set it up (the game's mute) before the
+  // page plays anything.
+  if (CefRefPtr<CefBrowserHost> host = browser->GetHost()) {
+    if (const HWND opener = host->GetOpenerWindowHandle()) {
+      PostMessageW(opener, WM_BROWSER_CREATED, 0, 0);
+    }
+  }
 }
 
 bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }

@@ -52,8 +52,14 @@ void CDuiFormGame::InitWindow() {
                      settings::kBossHotKeyVk)) {
     m_nHotKeyBoss = kBossHotKeyId;
   }
+  InitMute();
+  InitScreenshot();
 
   ShowCentered();
+  if (!m_strPendingNotice.empty()) {
+    ShowNotice(L"设置文件有误 The settings file was not readable", m_strPendingNotice);
+    m_strPendingNotice.clear();
+  }
 }
 
 void CDuiFormGame::ShowCentered() {
@@ -132,7 +138,15 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         } else {
           RestoreFromTray();
         }
+      } else if (m_nHotKeyMute != 0 && static_cast<int>(wParam) == m_nHotKeyMute) {
+        ToggleMute();
+      } else if (m_nHotKeyScreenshot != 0 && static_cast<int>(wParam) == m_nHotKeyScreenshot) {
+        TakeScreenshot();
       }
+      break;
+    case WM_BROWSER_CREATED:
+      // Before the page can make a sound: the player's mute holds from the start.
+      SetGameAudioMuted(m_bHidden);
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
@@ -147,7 +161,10 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       RemoveTrayIcon();
       if (m_nHotKeyBoss != 0) UnregisterHotKey(m_hWnd, m_nHotKeyBoss);
       if (m_nHotKeyExit != 0) UnregisterHotKey(m_hWnd, m_nHotKeyExit);
-      m_nHotKeyBoss = m_nHotKeyExit = 0;
+      if (m_nHotKeyMute != 0) UnregisterHotKey(m_hWnd, m_nHotKeyMute);
+      if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
+      m_nHotKeyBoss = m_nHotKeyExit = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
+      m_pNotice = nullptr;  // owned, so destroyed with this window
       break;
     default:
       break;

@@ -12,6 +12,7 @@
 
 class SimpleHandler;
 class CDuiFormFullScreen;
+class CDuiFormNotice;
 
 class CDuiFormGame : public CXMLWnd {
  public:
@@ -53,7 +54,16 @@ class CDuiFormGame : public CXMLWnd {
  private:
   void TellLauncherGameIsOver();
   void RestoreFromTray();
-  void SetGameAudioMuted(bool muted);
+  // The game's sound: muted while `bossMuted` or while the player has muted it.
+  void SetGameAudioMuted(bool bossMuted);
+
+  // The player's mute switch and the screenshot (form_game_mute.cpp, form_game_screenshot.cpp).
+  void InitMute();
+  void ToggleMute();
+  void ShowMuteState();
+  void InitScreenshot();
+  void TakeScreenshot();
+  void ShowNotice(const std::wstring& title, const std::wstring& detail);
 
   std::wstring m_strUrl;
   NOTIFYICONDATAW m_nid = {};
@@ -67,4 +77,9 @@ class CDuiFormGame : public CXMLWnd {
   int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise
   int m_nHotKeyBoss = 0;  // registered while the window exists, 0 if the desktop refused it
   bool m_bToldLauncher = false;
+  bool m_bPlayerMuted = false;          // the player's own mute, kept between runs
+  int m_nHotKeyMute = 0;                // registered while the window exists, 0 if refused
+  int m_nHotKeyScreenshot = 0;          // likewise
+  CDuiFormNotice* m_pNotice = nullptr;  // made on the first notice; destroyed with the window
+  std::wstring m_strPendingNotice;      // a problem to show once the window is on the screen
 };

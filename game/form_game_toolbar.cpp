@@ -1,5 +1,5 @@
 // The game window's toolbar: the publisher's links, the caption buttons, the boss key and
-// full-screen mode.
+// full-screen mode; the mute switch and the screenshot.
 #include "app/external_url.h"
 #include "game/form_game.h"
 #include "ui/messages.h"
@@ -17,6 +17,10 @@ void CDuiFormGame::OnClick(TNotifyUI& msg) {
     HideToTray();
   } else if (name == L"fullscreenbtn") {
     EnterFullScreen();
+  } else if (name == L"mutebtn" || name == L"unmutebtn") {
+    ToggleMute();
+  } else if (name == L"screenshotbtn") {
+    TakeScreenshot();
   }
   // The kit's own handling closes, minimises, maximises and restores.
   WindowImplBase::OnClick(msg);

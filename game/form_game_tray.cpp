@@ -1,5 +1,6 @@
 // The boss key: the game window hides at once behind a tray icon (and its sound goes quiet); a
-// click on the icon, or the boss key again, brings it back where it was.
+// click on the icon, or the boss key again, brings it back where it was, with the sound as the
+// player had it (form_game_mute.cpp).
 #include <cef_browser.h>
 
 #include <algorithm>
@@ -47,11 +48,5 @@ void CDuiFormGame::RestoreFromTray() {
   if (m_bTrayIcon) {
     m_nid.uFlags = 0;
     Shell_NotifyIconW(NIM_DELETE, &m_nid);
-  }
-}
-
-void CDuiFormGame::SetGameAudioMuted(bool muted) {
-  if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
-    browser->GetHost()->SetAudioMuted(muted);
   }
 }

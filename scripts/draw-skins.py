@@ -273,6 +273,20 @@ ICONS = {
     "fullscreen": '<path d="M3.5,9.5 V3.5 H9.5 M14.5,3.5 H20.5 V9.5 M20.5,14.5 V20.5 H14.5 M9.5,20.5 H3.5 V14.5"/>',
     # four corners pointing in: leave full screen
     "exitfullscreen": ('<path d="M9,3 V9 H3 M15,3 V9 H21 M15,21 V15 H21 M9,21 V15 H3"/>'),
+    # a speaker with its sound waves: the game sounds (the button mutes it)
+    "sound": ('<path d="M3.5,9.5 H7.5 L12.5,5 V19 L7.5,14.5 H3.5 Z"/>'
+              '<path d="M15.5,9 A4,4 0 0 1 15.5,15 M18.2,6.3 A8,8 0 0 1 18.2,17.7"/>'),
+    # the speaker crossed out: the game is muted (the button lets it sound again)
+    "muted": ('<path d="M3.5,9.5 H7.5 L12.5,5 V19 L7.5,14.5 H3.5 Z"/>'
+              '<path d="M16,9.5 L21,14.5 M21,9.5 L16,14.5"/>'),
+    # a camera: the screenshot
+    "screenshot": ('<rect x="2.5" y="7" width="19" height="13" rx="2"/>'
+                   '<path d="M8.5,7 L10,4.5 H14 L15.5,7"/><circle cx="12" cy="13.5" r="3.6"/>'),
+    # a letter i in a ring: a notice
+    "info": '<circle cx="12" cy="12" r="9"/><path d="M12,11 V17 M12,7.4 V7.6"/>',
+    # a circling arrow: the cache emptied and the page fetched again
+    "clearcache": ('<path d="M19.5,12 A7.5,7.5 0 1 1 16.9,6.3"/>'
+                   '<path d="M17.8,2.5 V6.9 H13.4"/>'),
     "min": '<path d="M6,12.5 H18"/>',
     "max": '<rect x="6" y="6" width="12" height="12" rx="1"/>',
     "restore": ('<rect x="5" y="9" width="10" height="10" rx="1"/>'
@@ -329,7 +343,10 @@ def link_button(kind, zh, en, state):
 
 # The game window's toolbar buttons: icon and a short Chinese name, 32 pixels high.
 TOOLS = (("official", "官网"), ("recharge", "充值"), ("forum", "论坛"), ("service", "客服"),
-         ("bosskey", "老板键"), ("fullscreen", "全屏"))
+         ("bosskey", "老板键"), ("fullscreen", "全屏"), ("sound", "声音"), ("muted", "静音"),
+         ("screenshot", "截图"))
+# The muted state is told at a glance: its speaker is drawn in ember, not gold.
+TOOL_GLYPHS = {"muted": {"normal": "#e0664f", "hot": "#ff8a70", "pushed": "#e0664f"}}
 TOOL_H = 32
 
 
@@ -340,7 +357,7 @@ def tool_width(label):
 def tool_button(kind, label, state):
     w, h = tool_width(label), TOOL_H
     colour = {"normal": PARCHMENT, "hot": GOLD_LIGHT, "pushed": GOLD}[state]
-    glyph = {"normal": GOLD, "hot": GOLD_LIGHT, "pushed": GOLD}[state]
+    glyph = TOOL_GLYPHS.get(kind, {"normal": GOLD, "hot": GOLD_LIGHT, "pushed": GOLD})[state]
     dy = 1 if state == "pushed" else 0
     defs, plate = "", ""
     if state != "normal":
@@ -350,6 +367,44 @@ def tool_button(kind, label, state):
                  f'stroke="{GOLD_MID}" stroke-opacity="0.8"/>')
     body = (plate + icon(kind, 12, 8 + dy, 16, glyph, 1.7) +
             text(34, 21 + dy, label, 13, colour, "bold"))
+    return svg(w, h, body, defs)
+
+
+# The launcher's small text link under the advisory: "清理缓存 Clear cache".
+CACHE_LINK_W, CACHE_LINK_H = 150, 24
+
+
+def cache_link(state):
+    w, h = CACHE_LINK_W, CACHE_LINK_H
+    zh, en, glyph = {
+        "normal": (PARCHMENT, MUTED, GOLD_MID),
+        "hot": ("#fff4d6", GOLD_LIGHT, GOLD_LIGHT),
+        "pushed": (GOLD_LIGHT, GOLD, GOLD),
+    }[state]
+    dy = 1 if state == "pushed" else 0
+    plate = ""
+    if state != "normal":
+        plate = (f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="4" fill="{NIGHT_3}" '
+                 f'fill-opacity="0.85" stroke="{GOLD_DARK}"/>')
+    body = (plate + icon("clearcache", 10, 5 + dy, 14, glyph, 1.6) +
+            text(30, 16.5 + dy, "清理缓存", 12, zh, "bold") +
+            text(84, 16.5 + dy, "Clear cache", 10, en))
+    return svg(w, h, body)
+
+
+# A notice over the game (where a screenshot went): two lines on a night panel with a gold rim.
+NOTICE_W, NOTICE_H = 760, 56
+
+
+def notice_panel():
+    w, h = NOTICE_W, NOTICE_H
+    defs = (linear("fill", [(0, NIGHT_4), (1, NIGHT_1)]) +
+            linear("rim", [(0, GOLD_DARK), (0.5, GOLD), (1, GOLD_DARK)], x2=1, y2=0))
+    body = (f'<rect width="{w}" height="{h}" fill="{NIGHT_0}"/>'
+            f'<rect x="1.5" y="1.5" width="{w - 3}" height="{h - 3}" rx="5" fill="url(#fill)" '
+            f'stroke="url(#rim)"/>'
+            f'<path d="M8,3.5 H{w - 8}" stroke="#ffffff" stroke-opacity="0.08"/>' +
+            icon("info", 16, 14, 28, GOLD, 1.8))
     return svg(w, h, body, defs)
 
 
@@ -721,6 +776,7 @@ def main(argv):
     made["game_body.svg"] = game_body()
     made["separator.svg"] = separator()
     made["fullscreen_bar.svg"] = fullscreen_bar()
+    made["notice_bg.svg"] = notice_panel()
     for state in STATES:
         for kind, zh, en in LINKS:
             made[f"link_{kind}_{state}.svg"] = link_button(kind, zh, en, state)
@@ -729,6 +785,7 @@ def main(argv):
         for kind in ("min", "max", "restore", "close"):
             made[f"caption_{kind}_{state}.svg"] = caption_button(kind, state, kind == "close")
         made[f"exit_fullscreen_{state}.svg"] = exit_fullscreen_button(state)
+        made[f"link_clearcache_{state}.svg"] = cache_link(state)
     for name, content in made.items():
         write(os.path.join(IMAGES, name), content)
     stale = [f for f in os.listdir(IMAGES) if f.endswith(".svg") and f not in made]

@@ -97,6 +97,8 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();
   if (OpenPublisherLink(name.GetData())) {
     // One of the publisher's four links.
+  } else if (name == L"clearcachebtn") {
+    ClearCacheAndReload();
   } else if (name == L"closebtn") {
     CefShutdown();
     CefQuitMessageLoop();

@@ -24,6 +24,9 @@ class CDuiFormLogin : public CXMLWnd {
  private:
   void OnEnterGame(const wchar_t* url);
   void OnBackToLogin();
+  // "clearcachebtn": empties the engine's HTTP cache and loads the login page afresh
+  // (form_login_cache.cpp).
+  void ClearCacheAndReload();
 
   CDuiFormLoginBrowser* m_pLoginBrowser = nullptr;  // freed when its window is gone
   CDuiFormGame* m_pGameWnd = nullptr;               // the open game window, not ours to free

@@ -13,6 +13,9 @@ inline constexpr UINT WM_ENTER_GAME = WM_USER + 1004;
 inline constexpr UINT WM_TRAY_ICON = WM_USER + 1005;
 // Posted by the full-screen bar to ask the game window to leave full-screen mode.
 inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;
+// Posted by a browser client to the window a browser was made in, once the browser exists (its
+// page has not started loading yet).
+inline constexpr UINT WM_BROWSER_CREATED = WM_USER + 1007;
 
 // The full-screen bar's hide timer.
 inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;

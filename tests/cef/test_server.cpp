@@ -73,6 +73,11 @@ TestServer::TestServer(std::string pages_dir)
   auto report = [](const httplib::Request&, httplib::Response& response) { response.status = 204; };
   server_->Get("/report", report);
   server_->Post("/report", report);
+  server_->Get("/cached.css", [](const httplib::Request&, httplib::Response& response) {
+    // Kept by the browser for an hour: only an emptied cache fetches it again.
+    response.set_header("Cache-Control", "max-age=3600");
+    response.set_content("body { color: rgb(1, 2, 3); }", "text/css");
+  });
   server_->Get("/secret.txt", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("secret-from-other-origin", "text/plain");
   });

@@ -4,7 +4,8 @@
 //
 // Routes: /pages/<file>; /redirect?to=<path> (302); /status/<code> (the status page with that
 // code); /cookie (sets a persistent cookie when the request has none); /report?... (what pages
-// report, 204); /secret.txt (text without any CORS header). Requests are handled on the
+// report, 204); /secret.txt (text without any CORS header); /cached.css (a style sheet the
+// browser may keep for an hour). Requests are handled on the
 // server's own threads; the record is read from the test thread under a lock.
 #pragma once
 

@@ -97,13 +97,19 @@ class FixtureSite:
         for key, value in headers.items():
             handler.send_header(key, value)
         handler.send_header("Content-Length", str(len(body)))
-        handler.send_header("Cache-Control", "no-store")
+        if not any(key.lower() == "cache-control" for key in headers):
+            handler.send_header("Cache-Control", "no-store")
         handler.end_headers()
         handler.wfile.write(body)
 
     def requested(self, path_prefix):
         with self._lock:
             return [p for p, _ in self.requests if p.startswith(path_prefix)]
+
+    def requests_to(self, path_prefix):
+        """(path, headers) of every request whose path starts with `path_prefix`."""
+        with self._lock:
+            return [(p, h) for p, h in self.requests if p.startswith(path_prefix)]
 
     def report_values(self, key):
         with self._lock:

@@ -75,6 +75,10 @@ class CefBrowserHost : public virtual CefBase {
   // Mutes or unmutes every sound of the page (the boss key hides the game, sound included).
   virtual void SetAudioMuted(bool mute) = 0;
   virtual bool IsAudioMuted() = 0;
+  // Saves what the browser's view shows, at the screen's full resolution, as a PNG file at
+  // `path`. An existing file is never replaced: the call fails instead. True when the whole
+  // file was written; `width` and `height` (either may be null) then hold its size in pixels.
+  virtual bool SaveViewAsPng(const CefString& path, int* width, int* height) = 0;
   // Zoom level 0 is 100 %; each step is a factor of 1.2, as in the framework.
   virtual void SetZoomLevel(double zoomLevel) = 0;
   virtual double GetZoomLevel() = 0;

@@ -344,7 +344,9 @@ void BrowserImpl::SetFocus(bool focus) {
 }
 
 void BrowserImpl::SetAudioMuted(bool mute) {
-  if (Usable("SetAudioMuted")) page_->setAudioMuted(mute);
+  if (!Usable("SetAudioMuted")) return;
+  page_->setAudioMuted(mute);
+  TraceAudioMuted(page_->isAudioMuted());
 }
 
 bool BrowserImpl::IsAudioMuted() { return Usable("IsAudioMuted") && page_->isAudioMuted(); }

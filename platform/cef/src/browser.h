@@ -83,6 +83,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void SetFocus(bool focus) override;
   void SetAudioMuted(bool mute) override;
   bool IsAudioMuted() override;
+  bool SaveViewAsPng(const CefString& path, int* width, int* height) override;
   void SetZoomLevel(double zoomLevel) override;
   double GetZoomLevel() override;
   void WasResized() override {}
@@ -94,6 +95,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool MakeWindow(const CefWindowInfo& window_info, QString& error);
   // True on the main thread with the page alive; reports misuse otherwise.
   bool Usable(const char* operation) const;
+  // With CEF_LAYER_TRACE holding "audio", says on standard error what the engine's muted state
+  // is after each change asked for, so that a tester can follow it from outside.
+  void TraceAudioMuted(bool muted) const;
 
   const int id_;
   const bool popup_;

@@ -390,6 +390,7 @@ typedef struct _GUID {
 #define SE_ERR_NOASSOC 31
 
 #define CSIDL_APPDATA 0x001a
+#define CSIDL_MYPICTURES 0x0027
 
 #define NIM_ADD 0x00000000
 #define NIM_MODIFY 0x00000001

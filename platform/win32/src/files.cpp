@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QString>
 
 #include <cerrno>
@@ -37,6 +38,13 @@ QString ConfigHome() {
   return QString();
 }
 
+// The player's pictures folder: what `xdg-user-dir PICTURES` names (the XDG_PICTURES_DIR of
+// user-dirs.dirs, which Qt reads the same way), else ~/Pictures.
+QString PicturesHome() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return !folder.isEmpty() && QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
+}
+
 bool MakePrivateDirectory(const QByteArray& path, DWORD* error) {
   if (::mkdir(path.constData(), kPrivateFolder) != 0) {
     switch (errno) {
@@ -63,11 +71,12 @@ bool MakePrivateDirectory(const QByteArray& path, DWORD* error) {
 
 BOOL SHGetSpecialFolderPathW(HWND hwnd, LPWSTR path, int csidl, BOOL create) {
   (void)hwnd;
-  if (path == nullptr || (csidl & kCsidlMask) != CSIDL_APPDATA) {
+  const int which = csidl & kCsidlMask;
+  if (path == nullptr || (which != CSIDL_APPDATA && which != CSIDL_MYPICTURES)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const QString folder = ConfigHome();
+  const QString folder = which == CSIDL_MYPICTURES ? PicturesHome() : ConfigHome();
   const std::wstring wide = folder.toStdWString();
   if (folder.isEmpty() || wide.size() >= MAX_PATH) {
     SetLastError(ERROR_PATH_NOT_FOUND);

@@ -121,6 +121,27 @@ TEST(Files, AppDataIsTheConfigurationFolder) {
   EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, nullptr, CSIDL_APPDATA, FALSE));
 }
 
+TEST(Files, PicturesAreWhereTheUserDirsSayElseInPictures) {
+  QTemporaryDir dir;
+  const QString home = dir.filePath("home");
+  QDir().mkpath(home + "/.config");
+  ScopedEnv homeEnv("HOME", QFile::encodeName(home).constData());
+  ScopedEnv xdgEnv("XDG_CONFIG_HOME", nullptr);
+  wchar_t path[MAX_PATH] = L"unchanged";
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_MYPICTURES, FALSE));
+  EXPECT_EQ(QString::fromWCharArray(path), home + "/Pictures");
+  EXPECT_FALSE(QFileInfo::exists(home + "/Pictures")) << "FALSE: nothing is created";
+
+  // The file that xdg-user-dir reads.
+  QFile dirs(home + "/.config/user-dirs.dirs");
+  ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+  dirs.write("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  dirs.close();
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_MYPICTURES, TRUE));
+  EXPECT_EQ(QString::fromWCharArray(path), home + "/Bilder");
+  EXPECT_TRUE(QFileInfo(home + "/Bilder").isDir());
+}
+
 TEST(Files, ModuleFileNameIsTheExecutable) {
   const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
   wchar_t buffer[MAX_PATH];

@@ -1,0 +1,145 @@
+// The player's settings file: what it reads, what it refuses, and that writing it never loses
+// the player's file.
+#include "app/player_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ParseCase {
+  const char* text;
+  bool ok;
+  bool muted;
+  const char* error;  // a part of the error, for the refused ones
+};
+
+class PlayerSettingsParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(PlayerSettingsParse, ReadsOrRefuses) {
+  const ParseCase& c = GetParam();
+  PlayerSettings settings;
+  settings.muted = !c.muted;  // must be overwritten on success
+  std::vector<std::pair<std::string, std::string>> others;
+  std::string error;
+  ASSERT_EQ(ParsePlayerSettings(c.text, settings, others, error), c.ok) << error;
+  if (c.ok) {
+    EXPECT_EQ(settings.muted, c.muted);
+  } else {
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PlayerSettingsParse,
+    testing::Values(ParseCase{"", true, false, ""}, ParseCase{"muted=true\n", true, true, ""},
+                    ParseCase{"# note\n\n  muted = false \r\n", true, false, ""},
+                    ParseCase{"muted=true\nvolume=7\n", true, true, ""},
+                    ParseCase{"muted=yes\n", false, false, "line 1: muted must be true or false"},
+                    ParseCase{"muted=true\ngarbage\n", false, false, "line 2:"},
+                    ParseCase{"=true\n", false, false, "without a key"}));
+
+TEST(PlayerSettingsFormat, ReadsBackWhatItWroteWithTheUnknownKeys) {
+  PlayerSettings settings;
+  settings.muted = true;
+  const std::vector<std::pair<std::string, std::string>> others = {{"volume", "7"}};
+  PlayerSettings read;
+  std::vector<std::pair<std::string, std::string>> readOthers;
+  std::string error;
+  ASSERT_TRUE(ParsePlayerSettings(FormatPlayerSettings(settings, others), read, readOthers, error));
+  EXPECT_TRUE(read.muted);
+  EXPECT_EQ(readOthers, others);
+}
+
+class PlayerSettingsFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("orvenhal-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = dir_ / "settings.ini";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST_F(PlayerSettingsFileTest, AMissingFileGivesTheDefaultsAndASaveMakesIt) {
+  PlayerSettingsFile file(path_.wstring());
+  std::wstring problem;
+  EXPECT_FALSE(file.Load(problem).muted);
+  EXPECT_TRUE(problem.empty());
+  PlayerSettings muted;
+  muted.muted = true;
+  ASSERT_TRUE(file.Save(muted, problem)) << std::string(problem.begin(), problem.end());
+  PlayerSettingsFile again(path_.wstring());
+  EXPECT_TRUE(again.Load(problem).muted);
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PlayerSettingsFileTest, KeysOfAnotherVersionSurviveASave) {
+  Write(path_, "volume=7\nmuted=false\n");
+  PlayerSettingsFile file(path_.wstring());
+  std::wstring problem;
+  PlayerSettings settings = file.Load(problem);
+  settings.muted = true;
+  ASSERT_TRUE(file.Save(settings, problem));
+  const std::string text = Read(path_);
+  EXPECT_NE(text.find("volume=7"), std::string::npos) << text;
+  EXPECT_NE(text.find("muted=true"), std::string::npos) << text;
+}
+
+TEST_F(PlayerSettingsFileTest, AMalformedFileIsKeptAsideAndReported) {
+  Write(path_, "muted=maybe\n");
+  PlayerSettingsFile file(path_.wstring());
+  std::wstring problem;
+  EXPECT_FALSE(file.Load(problem).muted);
+  const std::string said(problem.begin(), problem.end());
+  EXPECT_NE(said.find("settings.ini: line 1: muted must be true or false"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("settings.ini.bad"), std::string::npos) << said;
+  EXPECT_EQ(Read(dir_ / "settings.ini.bad"), "muted=maybe\n") << "the player's file is kept";
+  EXPECT_FALSE(fs::exists(path_));
+
+  // A second bad file does not replace the first one kept.
+  Write(path_, "nonsense\n");
+  PlayerSettingsFile second(path_.wstring());
+  second.Load(problem);
+  EXPECT_EQ(Read(dir_ / "settings.ini.bad"), "muted=maybe\n");
+  EXPECT_EQ(Read(dir_ / "settings.ini.bad2"), "nonsense\n");
+}
+
+TEST_F(PlayerSettingsFileTest, AFailedSaveLeavesTheOldFile) {
+  Write(path_, "muted=true\n");
+  PlayerSettingsFile file(path_.wstring());
+  std::wstring problem;
+  file.Load(problem);
+  // The new file beside it cannot be made: a folder is in its way.
+  fs::create_directories(dir_ / "settings.ini.new" / "x");
+  PlayerSettings settings;
+  EXPECT_FALSE(file.Save(settings, problem));
+  EXPECT_FALSE(problem.empty());
+  EXPECT_EQ(Read(path_), "muted=true\n");
+}
+
+}  // namespace
