@@ -78,19 +78,20 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
   // one: once the game is open, a report only hides us again. Sending the hidden login page back
   // on every report would reload it for as long as the game runs when the page forwards a
   // logged-in player at once, each load asking for the game again.
-  if (m_pGameWnd != nullptr) return;
-
-  if (CefRefPtr<CefBrowser> browser = g_handler->GetBrowser()) {
-    g_handler->DropGameAddressesOfReload(LoginPageUrl());
-    browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
+  if (m_pGameWnd == nullptr) {
+    if (CefRefPtr<CefBrowser> browser = g_handler->GetBrowser()) {
+      g_handler->DropGameAddressesOfReload(LoginPageUrl());
+      browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
+    }
   }
-
-  m_pGameWnd = new CDuiFormGame();
-  m_pGameWnd->CreateGameWindow(m_hWnd, gameUrl);
-  m_hGameWnd = m_pGameWnd->GetHWND();
-  m_pGameWnd->m_hLoginWnd = m_hWnd;
-  m_pGameWnd->SetUrl(gameUrl);
-  m_pGameWnd->ShowWindow(true, true);
+  if (m_pGameWnd == nullptr) {
+    m_pGameWnd = new CDuiFormGame();
+    m_pGameWnd->CreateGameWindow(m_hWnd, gameUrl);
+    m_hGameWnd = m_pGameWnd->GetHWND();
+    m_pGameWnd->m_hLoginWnd = m_hWnd;
+    m_pGameWnd->SetUrl(gameUrl);
+    m_pGameWnd->ShowWindow(true, true);
+  }
 }
 
 void CDuiFormLogin::OnClick(TNotifyUI& msg) {
