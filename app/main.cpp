@@ -25,17 +25,22 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   if (exitCode >= 0) return exitCode;
 
   const std::wstring dataFolder = GetAppDataFolder();
+  // The folder first: the lock that keeps a second client off the profile lives inside it.
+  // Whether it was made shows in the claim: no lock file can be made in a folder that is not.
+  CreateDirectoryTree(dataFolder.c_str());
+  const ProfileClaim claim = ClaimProfile(dataFolder);
   // A second launch hands over to the client that is running and leaves its profile alone.
-  if (!ClaimProfile(dataFolder)) return 0;
+  if (claim == ProfileClaim::kOtherClient) return 0;
 
   CefSettings cefSettings;
   cefSettings.multi_threaded_message_loop = 1;
-  if (CreateDirectoryTree(dataFolder.c_str())) {
+  if (claim == ProfileClaim::kOwn) {
     cefSettings.cache_path = CefString(dataFolder);
   } else {
-    // An empty cache path keeps the profile in memory: the player can still play.
+    // An empty cache path keeps the profile in memory: the player can still play. A folder
+    // that exists but cannot be written is as good as none.
     const std::wstring text =
-        L"Orvenhal cannot create its data folder\n" +
+        L"Orvenhal cannot create or use its data folder\n" +
         (dataFolder.empty() ? std::wstring(L"(no application-data folder is known)") : dataFolder) +
         L"\nThe game will start, but nothing (logins, settings) will be kept after it closes.";
     MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);

@@ -1,5 +1,6 @@
 #include "browser/popup_policy.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 
@@ -32,5 +33,26 @@ bool IsOpenablePopupTarget(std::wstring_view url) {
   for (wchar_t c : url) {
     if (c < 0x20 || c == 0x7f) return false;
   }
+  return true;
+}
+
+HandOffBudget::HandOffBudget(unsigned burst, unsigned long long refillMs)
+    : m_nBurst(burst), m_nRefillMs(refillMs), m_nLeft(burst) {}
+
+bool HandOffBudget::Take(unsigned long long nowMs) {
+  if (!m_bStarted) {
+    m_bStarted = true;
+    m_nLastRefill = nowMs;
+  }
+  if (nowMs > m_nLastRefill && m_nRefillMs > 0) {
+    const unsigned long long earned = (nowMs - m_nLastRefill) / m_nRefillMs;
+    if (earned > 0) {
+      m_nLeft = static_cast<unsigned>(std::min<unsigned long long>(m_nBurst, m_nLeft + earned));
+      m_nLastRefill += earned * m_nRefillMs;
+    }
+  }
+  if (m_nLeft == 0) return false;
+  if (m_nLeft == m_nBurst) m_nLastRefill = nowMs;  // a full budget starts its refill afresh
+  --m_nLeft;
   return true;
 }

@@ -11,11 +11,16 @@
 #include "browser/stopped_page.h"
 #include "ui/messages.h"
 
-SimpleHandler::SimpleHandler(GameAddresses gameAddresses)
-    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, gameAddresses) {}
+SimpleHandler::SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl)
+    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, gameAddresses,
+                    std::move(homeUrl)) {}
 
-SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameAddresses gameAddresses)
-    : m_quit(std::move(quit)), m_openPopup(std::move(openPopup)), m_gameAddresses(gameAddresses) {}
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameAddresses gameAddresses,
+                             std::wstring homeUrl)
+    : m_quit(std::move(quit)),
+      m_openPopup(std::move(openPopup)),
+      m_gameAddresses(gameAddresses),
+      m_strHome(std::move(homeUrl)) {}
 
 void SimpleHandler::DropGameAddressesOfReload(const std::wstring& startUrl) {
   m_reload = Reload::kAsked;
@@ -118,7 +123,14 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (frame == nullptr) return false;
-  frame->LoadURL(frame->GetURL());
+  const CefString url = frame->GetURL();
+  if (IsOpenablePopupTarget(url.ToWString())) {
+    frame->LoadURL(url);
+  } else if (!m_strHome.empty()) {
+    // A blank page, or one a blocked navigation left: there is nothing to load again, and the
+    // player wants the way back in.
+    frame->LoadURL(CefString(m_strHome));
+  }
   return true;
 }
 
@@ -130,6 +142,13 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
 
 void OpenPopupInUserBrowser(const std::wstring& url) {
   if (!IsOpenablePopupTarget(url)) return;
+  {
+    // One budget for every page of the program: each hand-off starts a program.
+    static std::mutex budgetLock;
+    static HandOffBudget budget(kPopupBurst, kPopupRefillMs);
+    std::lock_guard<std::mutex> lock(budgetLock);
+    if (!budget.Take(GetTickCount64())) return;
+  }
   const HINSTANCE result =
       ShellExecuteW(nullptr, L"open", L"iexplore", url.c_str(), nullptr, SW_SHOW);
   if (reinterpret_cast<INT_PTR>(result) <= 32) {

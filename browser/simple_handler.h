@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class SimpleHandler : public CefClient,
@@ -33,9 +34,12 @@ class SimpleHandler : public CefClient,
                 // an operator's one-time login ticket is not spent by the hidden launcher
   };
 
-  explicit SimpleHandler(GameAddresses gameAddresses);
+  // `homeUrl`: what F5 loads on a page that is no web page (blank, or left blank by a blocked
+  // navigation); empty, F5 there does nothing.
+  explicit SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl = std::wstring());
   SimpleHandler(QuitRequest quit, PopupOpener openPopup,
-                GameAddresses gameAddresses = GameAddresses::kFollow);
+                GameAddresses gameAddresses = GameAddresses::kFollow,
+                std::wstring homeUrl = std::wstring());
 
   // Called by the launcher as it sends its page back to `startUrl` for a game. A login page that
   // forwards a logged-in player to the game at once (script, frame, HTTP redirect) reaches a
@@ -93,6 +97,7 @@ class SimpleHandler : public CefClient,
   QuitRequest m_quit;
   PopupOpener m_openPopup;
   GameAddresses m_gameAddresses;
+  const std::wstring m_strHome;
   // The launcher's reload and how far it has come: its start is its own navigation to the start
   // address; a load that ends before that is one the reload cut short. Touched on the engine's
   // thread, or by the launcher while that thread waits for its report.

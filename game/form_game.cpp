@@ -55,6 +55,9 @@ void CDuiFormGame::InitWindow() {
   InitMute();
   InitScreenshot();
 
+  // A second launch of the program, finding the game behind its tray icon, clicks it so.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
+
   ShowCentered();
   if (!m_strPendingNotice.empty()) {
     ShowNotice(L"设置文件有误 The settings file was not readable", m_strPendingNotice);
@@ -132,7 +135,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (m_nHotKeyExit != 0 && static_cast<int>(wParam) == m_nHotKeyExit) {
         if (m_bFullScreen) ExitFullScreen();
       } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
-        if (IsWindowVisible(m_hWnd)) {
+        // Minimised by the boss key where there is no tray: the key brings it back as well.
+        if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
           m_bHidden = true;
           HideToTray();
         } else {

@@ -25,11 +25,12 @@ void CDuiFormGame::HideToTray() {
   m_bTrayIcon = Shell_NotifyIconW(NIM_ADD, &m_nid) != FALSE;
 
   SetGameAudioMuted(true);
-  if (m_bTrayIcon || m_nHotKeyBoss != 0) {
+  if (m_bTrayIcon) {
     ShowWindow(false, true);
   } else {
-    // No tray and no hotkey: a hidden window could never come back. Out of sight is the most
-    // the boss key can do then.
+    // No tray to show the icon: a hidden window could come back only by the hotkey, which
+    // does not reach the program on every desktop (under XWayland, once no X window has the
+    // focus). Out of sight on the taskbar is the most the boss key can do then.
     m_bHidden = false;
     ::ShowWindow(m_hWnd, SW_MINIMIZE);
   }
@@ -43,7 +44,11 @@ bool CDuiFormGame::RemoveTrayIcon() {
 
 void CDuiFormGame::RestoreFromTray() {
   m_bHidden = false;
-  ShowWindow(true, true);
+  if (IsIconic(m_hWnd)) {
+    ::ShowWindow(m_hWnd, SW_RESTORE);  // minimised by the boss key, where there is no tray
+  } else {
+    ShowWindow(true, true);
+  }
   SetGameAudioMuted(false);
   if (m_bTrayIcon) {
     m_nid.uFlags = 0;

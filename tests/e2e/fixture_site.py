@@ -45,7 +45,7 @@ class FixtureSite:
                         return
                     method()
                     self.wfile.flush()
-                except TimeoutError:
+                except (TimeoutError, ConnectionResetError):
                     self.close_connection = True
 
             def do_GET(self):

@@ -76,11 +76,15 @@ def _spawn(args, env=None, log=None, **kwargs):
 
 class Display:
     """Xvfb + openbox (+ trayer when `tray` is set). `panel` reserves a strip of the screen
-    ("top" or "left") like a desktop panel does, which moves the work area off (0, 0)."""
+    ("top" or "left") like a desktop panel does, which moves the work area off (0, 0).
+    `size` is the X screen's (width, height); `monitors` divides it as a desktop with several
+    monitors does: (x, y, width, height, primary) each, declared with `xrandr --setmonitor`."""
 
-    def __init__(self, tray=True, panel=None, workdir=None):
+    def __init__(self, tray=True, panel=None, workdir=None, size=None, monitors=None):
         self.tray = tray
         self.panel = panel
+        self.size = tuple(size or (SCREEN_W, SCREEN_H))
+        self.monitors = monitors or []
         self.workdir = workdir or tempfile.mkdtemp(prefix="orvenhal-e2e-")
         self.procs = []
         self.number = None
@@ -101,7 +105,8 @@ class Display:
         self.log = open(os.path.join(self.workdir, "display.log"), "ab")
         for attempt in range(20):
             number = _free_display_number()
-            xvfb = _spawn(["Xvfb", f":{number}", "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+            width, height = self.size
+            xvfb = _spawn(["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24",
                            "-nolisten", "tcp", "-noreset"], log=self.log)
             self.number = number
             try:
@@ -113,6 +118,11 @@ class Display:
                 _kill_group(xvfb)
         else:
             raise RuntimeError("could not start Xvfb")
+        for i, (x, y, w, h, primary) in enumerate(self.monitors):
+            # Millimetres at 96 dpi; "none": a monitor of its own, not tied to an output.
+            name = ("*" if primary else "") + f"M{i}"
+            self.run("xrandr", "--setmonitor", name,
+                     f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none")
         # The tray first: openbox then manages it like any window already there, and its
         # strut reserves the panel's strip. Started the other way round, openbox was seen to
         # miss the tray now and then.
@@ -130,7 +140,7 @@ class Display:
         self.procs.append(_spawn(["openbox", "--sm-disable"], env=self.env(), log=self.log))
         wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage")
         if self.panel:
-            wait_for(lambda: self.work_area() != (0, 0, SCREEN_W, SCREEN_H),
+            wait_for(lambda: self.work_area() != (0, 0) + self.size,
                      "the panel to reserve its strip")
 
     def close(self):
@@ -382,11 +392,17 @@ class Case(unittest.TestCase):
 
     tray = True
     panel = None
+    screen_size = None  # (width, height); the harness's default screen when None
+    monitors = None     # see Display
+
+    def make_display(self):
+        return Display(tray=self.tray, panel=self.panel, workdir=self.workdir,
+                       size=self.screen_size, monitors=self.monitors)
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="orvenhal-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.display = Display(tray=self.tray, panel=self.panel, workdir=self.workdir)
+        self.display = self.make_display()
         self.display.__enter__()
         self.addCleanup(self.display.close)
         self.recorder = UrlRecorder(self.workdir)

@@ -1,9 +1,10 @@
 """The boss key hides the game behind a tray icon, quietly; the icon or the key brings it back
 where it was. Without a tray the game is never lost."""
 
+import os
 import unittest
 
-from harness import tray_icons, wait_for
+from harness import build_dir, tray_icons, wait_for
 from test_game_window import GameWindowCase
 
 
@@ -42,14 +43,25 @@ class BossKey(GameWindowCase):
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
 
+    def test_a_second_launch_brings_the_game_back_as_its_icon_would(self):
+        before = self.hide()
+        wait_for(lambda: tray_icons(self.display), "the tray icon")
+        second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
+        self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        self.assertEqual(self.display.geometry(self.game), before)
+        wait_for(lambda: not tray_icons(self.display), "the tray icon to go")
+        self.assertFalse(self.display.is_viewable(self.launcher_wid))
+
 
 class NoTray(GameWindowCase):
     tray = False
 
     def test_the_boss_key_never_loses_the_window(self):
         self.click("bosskeybtn")
-        # The hotkey is the way back here.
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        # Minimised, not hidden: the taskbar brings it back wherever the hotkey cannot.
+        wait_for(lambda: "Iconic" in self.display.run("xprop", "-id", str(self.game), "WM_STATE"),
+                 "the game to be minimised")
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
 

@@ -22,7 +22,7 @@ struct CefSettings {
   int command_line_args_disabled = 0;    // 1: the process's own argv switches are not used
   CefString cache_path;                  // the profile's folder; empty: nothing is kept on disk
   CefString user_data_path;              // ignored: everything is kept below cache_path
-  int persist_session_cookies = 0;   // ignored: a disk profile keeps every cookie, session ones too
+  int persist_session_cookies = 0;   // 1: a disk profile keeps session cookies, 0: they end at exit
   int persist_user_preferences = 0;  // ignored
   CefString user_agent;              // replaces the User-Agent header and navigator.userAgent
   CefString product_version;         // ignored

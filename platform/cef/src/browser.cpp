@@ -5,6 +5,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -134,6 +135,13 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
       return false;
     }
     if (!title.isEmpty()) SetWindowTextW(hwnd_, info.window_name.ToWString().c_str());
+    // In a window drawn smaller as a whole the page is drawn smaller with it: it keeps the
+    // size it was laid out for, and is sharp at the size it is shown.
+    // Of the two ratios the smaller, so that the page has at least the size asked for.
+    if (win32::GetWindowScale(hwnd_) != 1.0 && info.width > 0 && info.height > 0) {
+      page_->setZoomFactor(std::min(static_cast<double>(view_->width()) / info.width,
+                                    static_cast<double>(view_->height()) / info.height));
+    }
     // The window layer may show an attached view; only WS_VISIBLE decides here.
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     view_->setVisible(visible);

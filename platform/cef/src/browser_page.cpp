@@ -5,16 +5,25 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineSettings>
+#include <QTimer>
 
 #include "browser.h"
 #include "context.h"
 #include "frame.h"
 #include "load_outcome.h"
 #include "request.h"
+#include "request_guard.h"
 
 namespace cefqt {
 
 namespace {
+
+// Script pop-ups faster than this count within the window are a storm.
+constexpr int kPopupStormCount = 20;
+constexpr qint64 kPopupStormWindowMs = 1000;
+// How long a storm keeps script pop-ups off.
+constexpr int kPopupCalmMs = 10000;
 
 CefString ToCef(const QString& text) { return CefString(text.toStdU16String()); }
 CefString ToCef(const QUrl& url) { return ToCef(url.toString(QUrl::FullyEncoded)); }
@@ -41,6 +50,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           [this](QWebEngineNavigationRequest& request) { OnNavigationRequested(request); });
   connect(this, &QWebEnginePage::newWindowRequested, this,
           [this](QWebEngineNewWindowRequest& request) {
+            if (!request.isUserInitiated()) NoteScriptPopup();
             if (browser_) browser_->PopupRequested(request);
           });
   connect(this, &QWebEnginePage::loadingChanged, this,
@@ -105,6 +115,27 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
   });
 }
 
+void BrowserPage::NoteScriptPopup() {
+  // The engine makes a whole page for every window.open before it asks us whether to open it,
+  // tens of milliseconds of the main thread each: a page asking hundreds of times would freeze
+  // the client for many seconds, whatever the client then decides. So after a storm, script
+  // pop-ups are refused where the engine decides on them (window.open gives null, nothing is
+  // made) for a while; a click's pop-up still comes through.
+  if (!popup_clock_.isValid() || popup_clock_.elapsed() > kPopupStormWindowMs) {
+    popup_clock_.start();
+    popups_in_window_ = 0;
+  }
+  if (++popups_in_window_ < kPopupStormCount || calming_) return;
+  calming_ = true;
+  const bool allowed = settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
+  settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  QTimer::singleShot(kPopupCalmMs, this, [this, allowed] {
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
+    calming_ = false;
+    popup_clock_.invalidate();
+  });
+}
+
 void BrowserPage::ShowHtml(const QString& html, const QUrl& base) {
   ++own_content_pending_;
   setHtml(html, base);
@@ -134,6 +165,16 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
     --own_content_pending_;
     return;
   }
+  // Refused before the client hears of it: a page that cannot load an address must not be
+  // able to have the program act on it either (open the game window on it, say). The page that
+  // navigates stands for the requester; what the program loads itself (typed) is its own call.
+  const bool programsOwn = request.navigationType() == QWebEngineNavigationRequest::TypedNavigation;
+  if (!IsNavigableScheme(request.url().scheme().toLower().toStdString()) ||
+      (!programsOwn && !MayLoad(request.url(), url()))) {
+    request.reject();
+    return;
+  }
+  if (!request.isMainFrame()) NoteFrame(url(), request.url());
   CefRefPtr<BrowserImpl> browser(browser_);
   CefRefPtr<CefRequestHandler> handler = browser->RequestHandler();
   if (!handler) return;

@@ -4,6 +4,7 @@
 // goes so that late signals reach nobody.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 
 namespace cefqt {
@@ -32,7 +33,13 @@ class BrowserPage : public QWebEnginePage {
   void OnNavigationRequested(class QWebEngineNavigationRequest& request);
   void OnLoadingChanged(const class QWebEngineLoadingInfo& info);
 
+  // Counts pop-ups that no click asked for, and keeps script pop-ups off after a storm.
+  void NoteScriptPopup();
+
   BrowserImpl* browser_;
+  QElapsedTimer popup_clock_;
+  int popups_in_window_ = 0;
+  bool calming_ = false;
   int own_content_pending_ = 0;  // ShowHtml calls whose navigation has not come by yet
 };
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWebEngineProfile>
 
+#include "request_guard.h"
+
 namespace cefqt {
 
 namespace {
@@ -27,7 +29,21 @@ bool PrepareFolder(const QString& path, std::vector<std::string>& problems) {
       problems.push_back("cannot create the cache folder " + path.toStdString());
       return false;
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  // Made or found, the folder is the user's alone: a profile others can read gives away its
+  // cookies (logins).
+  const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+  const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+  if ((QFile::permissions(path) & others) != 0 &&
+      !QFile::setPermissions(path, QFile::permissions(path) & ~others)) {
+    problems.push_back("cannot make the cache folder " + path.toStdString() +
+                       " readable by its owner alone");
+    return false;
+  }
+  if ((QFile::permissions(path) & ownerOnly) != ownerOnly) {
+    problems.push_back("cache folder " + path.toStdString() + " is not usable by its owner");
+    return false;
   }
   if (!QFileInfo(path).isWritable()) {
     problems.push_back("cache folder " + path.toStdString() + " is not writable");
@@ -49,12 +65,18 @@ QWebEngineProfile* MakeProfile(const CefSettings& settings, const std::string& a
       profile->setPersistentStoragePath(root);
       profile->setCachePath(root + QStringLiteral("/Cache"));
       profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
-      profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+      // Session cookies end with the session unless the settings ask to keep them; cookies
+      // with an expiry are kept until it.
+      profile->setPersistentCookiesPolicy(settings.persist_session_cookies
+                                              ? QWebEngineProfile::ForcePersistentCookies
+                                              : QWebEngineProfile::AllowPersistentCookies);
     } else {
       problems.push_back("the browser keeps nothing on disk in this run");
     }
   }
   if (profile == nullptr) profile = new QWebEngineProfile();  // off the record
+  // Owned by the profile, which outlives every page and so every request.
+  profile->setUrlRequestInterceptor(new RequestGuard(profile));
 
   if (!accept_language.empty()) {
     profile->setHttpAcceptLanguage(QString::fromStdString(accept_language));

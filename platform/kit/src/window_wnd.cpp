@@ -1,6 +1,9 @@
 #include "kit/window_wnd.h"
 
+#include <win32_qt.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "kit/paint_manager.h"
 
@@ -101,13 +104,21 @@ void CWindowWnd::CenterWindow() {
   if (!m_hWnd || !IsWindow(m_hWnd)) return;
   RECT window{};
   GetWindowRect(m_hWnd, &window);
-  const LONG width = window.right - window.left;
-  const LONG height = window.bottom - window.top;
+  // A window drawn smaller (a fixed layout on a small screen) takes less of the screen than its
+  // own size says.
+  const double scale = win32::GetWindowScale(m_hWnd);
+  const LONG width = std::lround((window.right - window.left) * scale);
+  const LONG height = std::lround((window.bottom - window.top) * scale);
   RECT area{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   RECT center = area;
   const HWND owner = GetWindow(m_hWnd, GW_OWNER);
-  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &center);
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
+    GetWindowRect(owner, &center);
+    const double ownerScale = win32::GetWindowScale(owner);
+    center.right = center.left + std::lround((center.right - center.left) * ownerScale);
+    center.bottom = center.top + std::lround((center.bottom - center.top) * ownerScale);
+  }
   LONG x = (center.left + center.right) / 2 - width / 2;
   LONG y = (center.top + center.bottom) / 2 - height / 2;
   // Keep it on the work area; a window larger than the area shows its top-left corner.

@@ -44,6 +44,16 @@ const char* const* Arguments(HINSTANCE instance);
 // window-manager decoration or stacking. Returns FALSE for a child or a dead handle.
 BOOL SetExactPlacement(HWND hwnd, bool exact);
 
+// Draws a top-level window smaller as a whole, for a window whose layout is fixed and larger
+// than the screen it opens on: the program keeps its own sizes and offsets for the window, its
+// children and the windows it later creates owned by it (the window's pixels), and on the screen
+// each of those takes `scale` pixels (0 < scale <= 1). Mouse positions, paint rectangles and
+// drawing are translated; positions on the screen stay the screen's. Returns FALSE for a child,
+// a dead handle or a scale out of range. GetWindowScale gives 1 for an unscaled window; a
+// child's is its top-level window's.
+BOOL SetWindowScale(HWND hwnd, double scale);
+double GetWindowScale(HWND hwnd);
+
 // Builds the instance handle that main() hands to wWinMain: it carries a copy of argc/argv and
 // the executable's path, and lives as long as the process. For tests and tools that have no
 // wWinMain of their own. Call on the main thread.

@@ -428,6 +428,8 @@ typedef struct _NOTIFYICONDATAW {
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_WINDOW_HANDLE 1400
 #define ERROR_ALREADY_EXISTS 183
+#define ERROR_SHARING_VIOLATION 32
+#define ERROR_FILE_EXISTS 80
 #define ERROR_CLASS_ALREADY_EXISTS 1410
 #define ERROR_HOTKEY_ALREADY_REGISTERED 1409
 #define ERROR_NOT_SUPPORTED 50
@@ -441,6 +443,7 @@ typedef struct _NOTIFYICONDATAW {
 
 typedef struct _SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 typedef void* HANDLE;
+typedef unsigned long long ULONGLONG;
 
 // ---- functions ---------------------------------------------------------------------------------
 
@@ -516,7 +519,17 @@ LRESULT DispatchMessageW(const MSG* msg);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);
+
 BOOL UnregisterHotKey(HWND hwnd, int id);
+
+// Which messages other processes may post to a window: none unless the window allows them, one
+// by one (a message whose lParam is a pointer must never come from outside).
+#define MSGFLT_RESET 0
+#define MSGFLT_ALLOW 1
+#define MSGFLT_DISALLOW 2
+typedef struct tagCHANGEFILTERSTRUCT* PCHANGEFILTERSTRUCT;
+BOOL ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action,
+                                 PCHANGEFILTERSTRUCT changeFilterStruct);
 
 // user32: message boxes (also written to standard error, where someone may be reading)
 #define MB_OK 0x00000000L
@@ -544,12 +557,34 @@ BOOL PathFileExistsW(LPCWSTR path);
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
 BOOL CloseHandle(HANDLE handle);
 
+// kernel32: files, as far as a lock file goes. A share mode of 0 opens the file for this
+// process alone: another open of the same file (by any path to it) fails with
+// ERROR_SHARING_VIOLATION while the handle is open. FILE_FLAG_DELETE_ON_CLOSE removes the file
+// when the handle is closed or the process ends. A symbolic link in the last level is refused.
+#define GENERIC_READ 0x80000000u
+#define GENERIC_WRITE 0x40000000u
+#define FILE_SHARE_READ 0x00000001u
+#define FILE_SHARE_WRITE 0x00000002u
+#define FILE_SHARE_DELETE 0x00000004u
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile);
+
 // kernel32
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 DWORD GetTickCount();
+ULONGLONG GetTickCount64();
 DWORD GetCurrentThreadId();
 
 // ole32

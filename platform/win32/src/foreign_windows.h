@@ -24,5 +24,11 @@ void MarkWindowClass(QWidget* window, const std::wstring& className);
 BOOL ForeignIsWindowVisible(HWND hwnd);
 int ForeignGetWindowText(HWND hwnd, LPWSTR buffer, int maxCount);
 BOOL ForeignSetForegroundWindow(HWND hwnd);
+// Queues a message for a window of another process of this program (an X client message that
+// its layer turns back into a posted message). Only the program's own messages (WM_USER and
+// above) travel so, and the receiving window takes only those it allowed with
+// ChangeWindowMessageFilterEx: whoever may write to the display cannot make our windows close,
+// nor hand them a message whose lParam would be taken for a pointer.
+BOOL ForeignPostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32::detail

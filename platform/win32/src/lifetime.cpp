@@ -11,6 +11,7 @@
 #include "timers.h"
 #include "tray.h"
 #include "window_widget.h"
+#include "x11.h"
 
 #include <win32_qt.h>
 
@@ -32,6 +33,10 @@ QRect InitialGeometry(bool child, int x, int y, int width, int height) {
   if (x == CW_USEDEFAULT) {
     // y goes with x; for a top-level window the default place is the work area's corner.
     QPoint corner = child ? QPoint(0, 0) : WorkArea().topLeft();
+    x = corner.x();
+    y = corner.y();
+  } else if (!child) {
+    const QPoint corner = FromProgram(QPoint(x, y));
     x = corner.x();
     y = corner.y();
   }
@@ -153,16 +158,38 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     RecordPtr owner = TopLevelOf(parentRecord);
     record->owner = owner->hwnd;
     qtParent = owner->widget;
+    // A window placed over a scaled owner is drawn at the owner's scale; one with a taskbar
+    // entry of its own is a main window in its own right.
+    if (!(exStyle & WS_EX_APPWINDOW)) record->scale = owner->scale;
+    // XWayland's window managers place an owned window where they like, may stack it under its
+    // owner, and keep the keyboard from a window that bypasses them. One that the program keeps
+    // over its owner (the login page over the launcher) is drawn inside the owner instead: at
+    // its place, above it, moving with it and typed into with it.
+    if (!(exStyle & (WS_EX_APPWINDOW | WS_EX_TOOLWINDOW)) && IsXWayland()) record->embedded = true;
   }
-  auto* widget =
-      new WindowWidget(record->hwnd, qtParent, child ? Qt::Widget : TopLevelFlags(*record));
+  auto* widget = new WindowWidget(record->hwnd, qtParent,
+                                  child || record->embedded ? Qt::Widget : TopLevelFlags(*record));
   record->widget = widget;
   widget->setWindowTitle(win32::FromWide(windowName));
   if (style & WS_DISABLED) widget->setEnabled(false);
-  if (child) widget->hide();  // until WS_VISIBLE or ShowWindow shows it, as a top-level window
-  const QRect geometry = InitialGeometry(child, x, y, width, height);
-  widget->setGeometry(geometry);
-  if (!child) record->normalRect = geometry;
+  // Until WS_VISIBLE or ShowWindow shows it, as a top-level window.
+  if (child || record->embedded) widget->hide();
+  QRect geometry = InitialGeometry(child, x, y, width, height);
+  if (record->scale != 1.0 || (child && ScaleOf(parentRecord) != 1.0)) {
+    // The program's rectangle, but where Qt's default corner was taken (CW_USEDEFAULT).
+    if (!child && x == CW_USEDEFAULT)
+      geometry.moveTopLeft(ProgramPosOfTopLevel(record, geometry.topLeft()));
+    else if (!child)
+      geometry.moveTopLeft(ToProgram(geometry.topLeft()));
+    record->logicalSize = geometry.size();
+    geometry = QtGeometry(record, geometry);
+  }
+  if (child) {
+    widget->setGeometry(geometry);
+  } else {
+    SetGlobalGeometry(record, geometry);
+    record->normalRect = geometry;
+  }
   ApplyWindowIcon(record);
   Track(record);
 
@@ -243,7 +270,8 @@ HWND win32::AttachChildWidget(QWidget* widget, HWND parent, LPCWSTR className, i
   record->creating = false;
   record->widget = widget;
   widget->setParent(parentRecord->widget);
-  widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  record->logicalSize = QSize(std::max(width, 0), std::max(height, 0));
+  widget->setGeometry(QtGeometry(record, QRect(QPoint(x, y), record->logicalSize)));
   widget->show();
   Track(record);
   return record->hwnd;

@@ -2,19 +2,47 @@
 #include "command_line.h"
 #include "graphics.h"
 #include "lifetime.h"
+#include "session.h"
 
 #include <win32_qt.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QIcon>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt ends the process with abort() when it cannot open its display (no DISPLAY, an X server
+// that refuses us, no platform plugin). That happens only while the application object is
+// made; there, the program says so in its own words and ends with 1 instead of a core dump.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_previousHandler != nullptr) g_previousHandler(type, context, text);
+    return;
+  }
+  const QByteArray display = qgetenv("DISPLAY");
+  (void)text;  // Qt's own words were printed before it gave up, and blame the installation
+  std::fprintf(stderr,
+               "orvenhal: cannot open a window: no graphical display could be opened "
+               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
+               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -26,6 +54,7 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 
+  win32::detail::X11EvenOnWayland x11;
   win32::detail::OpenGlOnlyWithGraphicsDevice openGl;
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
@@ -39,12 +68,17 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
+    g_previousHandler = qInstallMessageHandler(NoDisplayHandler);
     QApplication app(argc, argv);
-    openGl.Restore();  // Qt has read it
+    qInstallMessageHandler(g_previousHandler);
+    openGl.Restore();  // Qt has read them
+    x11.Restore();
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The window class the desktop groups the windows by, whatever the executable is called.
-    QCoreApplication::setApplicationName(QStringLiteral("orvenhal"));
+    // The program's name: the title of its tray item (StatusNotifierItem) and the class part of
+    // the windows' WM_CLASS; their instance part stays the executable's name ("orvenhal"),
+    // which the desktop entry's StartupWMClass names.
+    QCoreApplication::setApplicationName(QStringLiteral("Orvenhal"));
     // As on Windows, where a window without an icon of its own shows the executable's (its
     // first icon resource), every window carries the program's icon.
     const QStringList icons =

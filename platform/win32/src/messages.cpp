@@ -1,6 +1,9 @@
 // SendMessageW, PostMessageW, the message loop (GetMessageW, PeekMessageW, DispatchMessageW)
 // and PostQuitMessage.
 #include "messages.h"
+#include "placement.h"
+
+#include "foreign_windows.h"
 
 #include "thread.h"
 #include "timers.h"
@@ -88,7 +91,7 @@ bool Take(MSG* out, HWND hwnd, UINT filterMin, UINT filterMax, bool remove) {
   }
   if (found) {
     if (qGuiApp != nullptr) {
-      QPoint cursor = QCursor::pos();
+      QPoint cursor = ToProgram(QCursor::pos());
       out->pt = POINT{cursor.x(), cursor.y()};
     }
     if (remove && out->message == WM_TIMER) TimerMessageTaken(out->hwnd, out->wParam);
@@ -186,6 +189,9 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (win32::detail::IsForeignHandle(hwnd)) {
+    return win32::detail::ForeignPostMessageW(hwnd, msg, wParam, lParam);
+  }
   if (hwnd == nullptr || !IsLiveHandle(hwnd)) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;

@@ -22,6 +22,14 @@ DWORD GetTickCount() {
   return static_cast<DWORD>(ms);
 }
 
+ULONGLONG GetTickCount64() {
+  // The same clock without the wrap.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<ULONGLONG>(now.tv_sec) * 1000u +
+         static_cast<ULONGLONG>(now.tv_nsec) / 1000000u;
+}
+
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
 
 // COM and OLE are not used by anything here; the program's calls succeed and do nothing.

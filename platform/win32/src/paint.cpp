@@ -1,6 +1,7 @@
 // BeginPaint, EndPaint, InvalidateRect, UpdateWindow and the painter behind an HDC.
 #include "paint.h"
 
+#include "placement.h"
 #include "registry.h"
 #include "thread.h"
 
@@ -87,8 +88,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (rect == nullptr) {
       record->widget->update();
     } else {
-      record->widget->update(
-          QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+      record->widget->update(QtFromClientRect(
+          record,
+          QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)));
     }
   }
   return TRUE;

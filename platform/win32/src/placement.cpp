@@ -8,6 +8,8 @@
 #include "thread.h"
 #include "x11.h"
 
+#include <win32_qt.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -25,11 +27,26 @@ enum class ShowState { Keep, Normal, Minimized, Maximized, Restore };
 void GoToNormalRect(const RecordPtr& record) {
   if (record->restoreToNormalRect && record->widget && record->normalRect.isValid()) {
     record->restoreToNormalRect = false;
-    record->widget->setGeometry(record->normalRect);
+    SetGlobalGeometry(record, record->normalRect);
   }
 }
 
+QPoint EmbeddingOrigin(const RecordPtr& record) {
+  if (!record->embedded || !record->widget || !record->widget->parentWidget()) return QPoint();
+  const QWidget* owner = record->widget->parentWidget();
+  return owner->geometry().topLeft();
+}
+
 }  // namespace
+
+QRect GlobalGeometry(const RecordPtr& record) {
+  if (!record->widget) return QRect();
+  return record->widget->geometry().translated(EmbeddingOrigin(record));
+}
+
+void SetGlobalGeometry(const RecordPtr& record, const QRect& global) {
+  if (record->widget) record->widget->setGeometry(global.translated(-EmbeddingOrigin(record)));
+}
 
 void RaiseWindow(QWidget* widget) {
   static const bool stacking = [] {
@@ -67,15 +84,186 @@ QPoint ScreenOrigin(const QWidget* widget) {
   return top->geometry().topLeft() + widget->mapTo(top, QPoint(0, 0));
 }
 
+double ScaleOf(const RecordPtr& record) {
+  RecordPtr top = TopLevelOf(record);
+  return top ? top->scale : 1.0;
+}
+
+namespace {
+
+QPoint Scaled(QPoint p, double s) { return QPoint(qRound(p.x() * s), qRound(p.y() * s)); }
+QPoint Unscaled(QPointF p, double s) { return QPoint(qRound(p.x() / s), qRound(p.y() / s)); }
+
+// The owner whose corner a window that shares its scale is placed about.
+RecordPtr ScaleAnchor(const RecordPtr& record) {
+  if (record->scale == 1.0 || record->owner == nullptr) return nullptr;
+  RecordPtr owner = FindRecord(record->owner);
+  return owner && owner->widget && owner->scale == record->scale ? owner : nullptr;
+}
+
+}  // namespace
+
+QSize QtSize(const RecordPtr& record, QSize program) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return program;
+  return QSize(qRound(program.width() * s), qRound(program.height() * s));
+}
+
+QSize ProgramSize(const RecordPtr& record, QSize qt) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return qt;
+  if (record->logicalSize.isValid() && QtSize(record, record->logicalSize) == qt)
+    return record->logicalSize;
+  return QSize(qRound(qt.width() / s), qRound(qt.height() / s));
+}
+
+QPoint QtFromClient(const RecordPtr& record, QPoint client) {
+  const double s = ScaleOf(record);
+  return s == 1.0 ? client : Scaled(client, s);
+}
+
+QPoint ClientFromQt(const RecordPtr& record, QPointF qt) {
+  const double s = ScaleOf(record);
+  return s == 1.0 ? qt.toPoint() : Unscaled(qt, s);
+}
+
+QRect QtFromClientRect(const RecordPtr& record, const QRect& client) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return client;
+  const QRectF r(client.x() * s, client.y() * s, client.width() * s, client.height() * s);
+  return r.toAlignedRect();
+}
+
+QRect ClientFromQtRect(const RecordPtr& record, const QRect& qt) {
+  const double s = ScaleOf(record);
+  if (s == 1.0) return qt;
+  const QRectF r(qt.x() / s, qt.y() / s, qt.width() / s, qt.height() / s);
+  return r.toAlignedRect();
+}
+
+QPoint QtPosOfTopLevel(const RecordPtr& record, QPoint program) {
+  if (RecordPtr anchor = ScaleAnchor(record)) {
+    const QPoint corner = anchor->widget->geometry().topLeft();
+    return corner + Scaled(program - ProgramPosOfTopLevel(anchor, corner), record->scale);
+  }
+  return FromProgram(program);
+}
+
+QPoint ProgramPosOfTopLevel(const RecordPtr& record, QPoint qt) {
+  if (RecordPtr anchor = ScaleAnchor(record)) {
+    const QPoint corner = anchor->widget->geometry().topLeft();
+    return ProgramPosOfTopLevel(anchor, corner) + Unscaled(QPointF(qt - corner), record->scale);
+  }
+  return ToProgram(qt);
+}
+
+QPoint ProgramFromQtGlobal(const RecordPtr& record, QPoint qt) {
+  RecordPtr top = TopLevelOf(record);
+  if (!top || !top->widget || top->scale == 1.0) return ToProgram(qt);
+  const QPoint corner = GlobalGeometry(top).topLeft();
+  return ProgramPosOfTopLevel(top, corner) + Unscaled(QPointF(qt - corner), top->scale);
+}
+
+QRect QtGeometry(const RecordPtr& record, const QRect& program) {
+  const QSize size = QtSize(record, program.size());
+  if (record->IsChild()) return QRect(QtFromClient(record, program.topLeft()), size);
+  return QRect(QtPosOfTopLevel(record, program.topLeft()), size);
+}
+
+QRect ProgramGeometry(const RecordPtr& record) {
+  const QRect qt = record->IsChild() ? (record->widget ? record->widget->geometry() : QRect())
+                                     : GlobalGeometry(record);
+  const QSize size = ProgramSize(record, qt.size());
+  if (record->IsChild()) return QRect(ClientFromQt(record, QPointF(qt.topLeft())), size);
+  return QRect(ProgramPosOfTopLevel(record, qt.topLeft()), size);
+}
+
 QRect ToQRect(const RECT& r) {
   return QRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
 }
 
 RECT ToRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
+QScreen* PrimaryScreen() { return qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr; }
+
+QPoint DesktopOrigin() {
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? screen->geometry().topLeft() : QPoint(0, 0);
+}
+
+QPoint ToProgram(QPoint qt) { return qt - DesktopOrigin(); }
+QPoint FromProgram(QPoint program) { return program + DesktopOrigin(); }
+
+namespace {
+
+// A monitor's work area. Qt reads the window manager's work area only while the X screen has
+// a single monitor; with more, _NET_WORKAREA (one rectangle for the whole X screen, in X's
+// pixels) still tells where the panels are, cut down to the monitor.
+QRect AvailableGeometry(QScreen* screen) {
+  const QRect geometry = screen->geometry();
+  const QRect available = screen->availableGeometry();
+  if (available != geometry || QGuiApplication::screens().size() < 2) return available;
+  QRect native;
+  if (!X11WorkArea(&native)) return available;
+  // Qt's coordinates keep each monitor's top-left where X has it and scale from there.
+  const qreal ratio = screen->devicePixelRatio();
+  const QPoint origin = geometry.topLeft();
+  const QPointF topLeft = QPointF(origin) + QPointF(native.topLeft() - origin) / ratio;
+  const QRect area(topLeft.toPoint(), (QSizeF(native.size()) / ratio).toSize());
+  const QRect cut = area & geometry;
+  return cut.isEmpty() ? available : cut;
+}
+
+}  // namespace
+
 QRect WorkArea() {
-  QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
-  return screen != nullptr ? screen->availableGeometry() : QRect();
+  QScreen* screen = PrimaryScreen();
+  return screen != nullptr ? AvailableGeometry(screen) : QRect();
+}
+
+QRect WorkAreaAround(const QRect& rect) {
+  QScreen* best = PrimaryScreen();
+  if (best == nullptr) return QRect();
+  int bestArea = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->geometry() & rect;
+    const int area = common.isEmpty() ? 0 : common.width() * common.height();
+    if (area > bestArea) {
+      bestArea = area;
+      best = screen;
+    }
+  }
+  // A rectangle on no monitor at all belongs to the primary one.
+  if (bestArea <= 0) best = PrimaryScreen();
+  return AvailableGeometry(best);
+}
+
+QRect FitToWorkArea(const QRect& wanted) {
+  const QRect area = WorkAreaAround(wanted);
+  if (area.isEmpty()) return wanted;
+  QRect fitted(wanted.topLeft(), wanted.size().boundedTo(area.size()));
+  fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+  fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+  return fitted;
+}
+
+void UpdateFullScreenState(const RecordPtr& record) {
+  QWidget* widget = record->widget;
+  if (widget == nullptr || record->IsChild() || record->exactPlacement || record->embedded) return;
+  if (widget->isHidden()) {
+    // Qt writes the window's whole state anew when it maps it again.
+    record->fullScreenState = false;
+    return;
+  }
+  bool want = false;
+  if (!(record->style & (WS_CAPTION | WS_THICKFRAME))) {
+    const QRect geometry = widget->geometry();
+    for (QScreen* screen : QGuiApplication::screens())
+      want = want || screen->geometry() == geometry;
+  }
+  if (want == record->fullScreenState) return;
+  record->fullScreenState = want;
+  SetX11FullScreenState(widget, want);
 }
 
 void NotifyGeometry(const RecordPtr& record, bool force) {
@@ -88,12 +276,13 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
   } else if (topLevel && widget->isMaximized()) {
     type = SIZE_MAXIMIZED;
   }
-  const QRect geometry = widget->geometry();
+  const QRect geometry = topLevel ? GlobalGeometry(record) : widget->geometry();
   if (topLevel && type == SIZE_RESTORED && !widget->isFullScreen() && !record->restoreToNormalRect)
     record->normalRect = geometry;
   // A minimised window has no client area on Windows; its place does not change here.
-  const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : geometry.size();
-  const QPoint pos = geometry.topLeft();
+  const QSize size = type == SIZE_MINIMIZED ? QSize(0, 0) : ProgramSize(record, geometry.size());
+  const QPoint pos = topLevel ? ProgramPosOfTopLevel(record, geometry.topLeft())
+                              : ClientFromQt(record, QPointF(geometry.topLeft()));
   const bool sized =
       force || !record->sentSize || *record->sentSize != size || record->sentSizeType != type;
   const bool moved =
@@ -128,9 +317,20 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   if (cmdShow == SW_HIDE) {
     if (wasVisible) {
       if (sendShowWindow) CallProc(record, WM_SHOWWINDOW, FALSE, 0);
-      if (record->widget) record->widget->hide();
+      if (record->widget && record->exactPlacement && !record->IsChild() && IsXWayland()) {
+        // Weston (10) keeps showing what an override-redirect window last drew once it is
+        // unmapped; out of sight first, it shows it nowhere. Its place comes back on the next
+        // show, which the program always gives one.
+        const QRect place = record->widget->geometry();
+        record->widget->move(-place.width() - 10000, -place.height() - 10000);
+        record->widget->hide();
+        record->widget->setGeometry(place);
+      } else if (record->widget) {
+        record->widget->hide();
+      }
     }
     NotifyGeometry(record);
+    if (record->widget) UpdateFullScreenState(record);
     return wasVisible;
   }
   if (record->IsChild()) {
@@ -211,6 +411,7 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
   }
   if (!(target & Qt::WindowMinimized)) RaiseOwnedWindows(record);
   NotifyGeometry(record);
+  if (record->widget) UpdateFullScreenState(record);
   return wasVisible;
 }
 
@@ -252,15 +453,32 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     }
   }
 
-  QRect geometry = widget->geometry();
-  if (!(flags & SWP_NOMOVE)) geometry.moveTopLeft(QPoint(x, y));
-  if (!(flags & SWP_NOSIZE))
-    geometry.setSize(QSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX)));
-  if (geometry != widget->geometry()) {
+  // What does not change is taken as Qt has it, so that a scaled window does not creep by a
+  // rounding.
+  QRect geometry = topLevel ? GlobalGeometry(record) : widget->geometry();
+  const QSize programSize(std::clamp(cx, 0, QWIDGETSIZE_MAX), std::clamp(cy, 0, QWIDGETSIZE_MAX));
+  if (!(flags & SWP_NOMOVE)) {
+    const QRect wanted = QtGeometry(record, QRect(QPoint(x, y), programSize));
+    geometry.moveTopLeft(wanted.topLeft());
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    geometry.setSize(QtSize(record, programSize));
+    record->logicalSize = programSize;
+  }
+  // A window with a caption that is sized or shown goes where its caption buttons can be
+  // reached; a drag (a move alone) may take it partly off the screen, as the player wishes.
+  if (topLevel && !record->exactPlacement && !record->embedded && (record->style & WS_CAPTION) &&
+      (!(flags & SWP_NOSIZE) || (flags & SWP_SHOWWINDOW)))
+    geometry = FitToWorkArea(geometry);
+  if (geometry != (topLevel ? GlobalGeometry(record) : widget->geometry())) {
     // A program that places its window itself takes it back from where SetWindowPlacement
     // wanted the next restore to go.
     record->restoreToNormalRect = false;
-    widget->setGeometry(geometry);
+    if (topLevel) {
+      SetGlobalGeometry(record, geometry);
+    } else {
+      widget->setGeometry(geometry);
+    }
   }
 
   if (flags & SWP_HIDEWINDOW) {
@@ -274,7 +492,30 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     ActivateWindow(record);
   }
   NotifyGeometry(record);
+  if (record->widget) UpdateFullScreenState(record);
   return TRUE;
+}
+
+BOOL win32::SetWindowScale(HWND hwnd, double scale) {
+  WIN32_ON_MAIN_THREAD(SetWindowScale(hwnd, scale));
+  RecordPtr record = FindRecordOrFail(hwnd);
+  if (!record || !record->widget || record->IsChild() || !(scale > 0.0 && scale <= 1.0)) {
+    if (record) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const QSize size = ProgramSize(record, record->widget->size());
+  record->scale = scale;
+  record->logicalSize = size;
+  record->widget->resize(QtSize(record, size));
+  record->widget->update();
+  NotifyGeometry(record);
+  return TRUE;
+}
+
+double win32::GetWindowScale(HWND hwnd) {
+  WIN32_ON_MAIN_THREAD(GetWindowScale(hwnd));
+  RecordPtr record = FindRecord(hwnd);
+  return record ? ScaleOf(record) : 1.0;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
@@ -288,7 +529,8 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   if (!record || !record->widget || rect == nullptr) return FALSE;
   QWidget* widget = record->widget;
   // Frameless: the window rectangle is the client rectangle, in screen coordinates.
-  *rect = ToRect(QRect(ScreenOrigin(widget), widget->size()));
+  *rect = ToRect(QRect(ProgramFromQtGlobal(record, ScreenOrigin(widget)),
+                       ProgramSize(record, widget->size())));
   return TRUE;
 }
 
@@ -296,7 +538,8 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   WIN32_ON_MAIN_THREAD(GetClientRect(hwnd, rect));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || rect == nullptr) return FALSE;
-  *rect = RECT{0, 0, record->widget->width(), record->widget->height()};
+  const QSize size = ProgramSize(record, record->widget->size());
+  *rect = RECT{0, 0, size.width(), size.height()};
   return TRUE;
 }
 
@@ -312,7 +555,7 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
   placement->ptMaxPosition = POINT{-1, -1};
   if (record->IsChild()) {
     placement->showCmd = SW_SHOWNORMAL;
-    placement->rcNormalPosition = ToRect(widget->geometry());
+    placement->rcNormalPosition = ToRect(ProgramGeometry(record));
     return TRUE;
   }
   if (widget->isMinimized()) {
@@ -327,9 +570,12 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) {
                         (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) ||
                                record->restoreToNormalRect
                            ? record->normalRect
-                           : widget->geometry();
-  const QPoint origin = WorkArea().topLeft();
-  placement->rcNormalPosition = ScreenToWorkspace(ToRect(normal), POINT{origin.x(), origin.y()});
+                           : GlobalGeometry(record);
+  // In the program's coordinates and, for a scaled window, its own pixels.
+  const QRect program(ProgramPosOfTopLevel(record, normal.topLeft()),
+                      ProgramSize(record, normal.size()));
+  const QPoint origin = ToProgram(WorkArea().topLeft());
+  placement->rcNormalPosition = ScreenToWorkspace(ToRect(program), POINT{origin.x(), origin.y()});
   return TRUE;
 }
 
@@ -342,14 +588,16 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   }
   QWidget* widget = record->widget;
   if (record->IsChild()) {
-    widget->setGeometry(ToQRect(placement->rcNormalPosition));
+    widget->setGeometry(QtGeometry(record, ToQRect(placement->rcNormalPosition)));
     ShowRecord(record, placement->showCmd == SW_HIDE ? SW_HIDE : SW_SHOW);
     NotifyGeometry(record);
     return TRUE;
   }
-  const QPoint origin = WorkArea().topLeft();
-  const QRect normal =
+  const QPoint origin = ToProgram(WorkArea().topLeft());
+  const QRect program =
       ToQRect(WorkspaceToScreen(placement->rcNormalPosition, POINT{origin.x(), origin.y()}));
+  record->logicalSize = program.size();
+  const QRect normal = QtGeometry(record, program);
   const bool inSizeState = (widget->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
                                                      Qt::WindowFullScreen)) != 0;
   record->normalRect = normal;
@@ -358,7 +606,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
     record->restoreToNormalRect = true;
   } else {
     record->restoreToNormalRect = false;
-    widget->setGeometry(normal);
+    SetGlobalGeometry(record, normal);
   }
   switch (placement->showCmd) {
     case SW_HIDE:
@@ -387,7 +635,7 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ClientToScreen(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = ScreenOrigin(record->widget) + QPoint(point->x, point->y);
+  QPoint p = ProgramFromQtGlobal(record, ScreenOrigin(record->widget)) + QPoint(point->x, point->y);
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }
@@ -396,7 +644,7 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
   WIN32_ON_MAIN_THREAD(ScreenToClient(hwnd, point));
   RecordPtr record = FindRecordOrFail(hwnd);
   if (!record || !record->widget || point == nullptr) return FALSE;
-  QPoint p = QPoint(point->x, point->y) - ScreenOrigin(record->widget);
+  QPoint p = QPoint(point->x, point->y) - ProgramFromQtGlobal(record, ScreenOrigin(record->widget));
   *point = POINT{p.x(), p.y()};
   return TRUE;
 }

@@ -42,6 +42,15 @@ struct WindowRecord {
   bool creating = true;     // WM_MOVE / WM_SIZE are held back until WM_CREATE has returned
   bool destroying = false;  // DestroyWindow has begun
   bool exactPlacement = false;
+  // An owned window drawn inside its owner's native window (under XWayland): still a top-level
+  // window to the program, a child widget to Qt.
+  bool embedded = false;
+  bool fullScreenState = false;  // the window manager was told the window is full screen
+  // Screen pixels per pixel of the program's (SetWindowScale); a top-level window's, which its
+  // children share. logicalSize is the program's size of the window when it was last set, so
+  // that a scaled size reads back exactly.
+  double scale = 1.0;
+  QSize logicalSize;
   // What WM_MOVE and WM_SIZE last told the window procedure.
   std::optional<QPoint> sentPos;
   std::optional<QSize> sentSize;

@@ -16,19 +16,19 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  // The primary screen's available geometry: the window manager's _NET_WORKAREA on X11.
+  // The primary monitor's available geometry: the window manager's _NET_WORKAREA on X11.
   const QRect area = WorkArea();
   if (area.isEmpty()) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
-  *static_cast<RECT*>(data) = ToRect(area);
+  *static_cast<RECT*>(data) = ToRect(area.translated(-DesktopOrigin()));
   return TRUE;
 }
 
 int GetSystemMetrics(int index) {
   WIN32_ON_MAIN_THREAD(GetSystemMetrics(index));
-  QScreen* screen = qGuiApp != nullptr ? QGuiApplication::primaryScreen() : nullptr;
+  QScreen* screen = PrimaryScreen();
   if (screen == nullptr) return 0;
   switch (index) {
     case SM_CXSCREEN:
@@ -46,7 +46,7 @@ BOOL GetCursorPos(LPPOINT point) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const QPoint pos = QCursor::pos();
+  const QPoint pos = ToProgram(QCursor::pos());
   *point = POINT{pos.x(), pos.y()};
   return TRUE;
 }

@@ -56,7 +56,7 @@ Qt::WindowFlags TopLevelFlags(const WindowRecord& record) {
 
 void ApplyTopLevelFlags(const RecordPtr& record) {
   QWidget* widget = record->widget;
-  if (widget == nullptr || record->IsChild()) return;
+  if (widget == nullptr || record->IsChild() || record->embedded) return;
   const Qt::WindowFlags have = widget->windowFlags();
   const Qt::WindowFlags want = (have & ~kManagedFlags) | TopLevelFlags(*record);
   if ((have & kManagedFlags) == (want & kManagedFlags)) return;
@@ -120,6 +120,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     case GWL_STYLE:
       old = static_cast<LONG>(CurrentStyle(*record));
       ApplyStyle(record, static_cast<DWORD>(value));
+      UpdateFullScreenState(record);
       return old;
     case GWL_EXSTYLE:
       old = static_cast<LONG>(record->exStyle);

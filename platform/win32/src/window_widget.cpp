@@ -6,6 +6,7 @@
 #include "paint.h"
 #include "foreign_windows.h"
 #include "placement.h"
+#include "x11.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -82,7 +83,7 @@ bool WindowWidget::event(QEvent* event) {
       // Sent before the native window is mapped: the last moment to tell the window system
       // who owns it. Qt forgets the relation whenever it makes a new native window, so it is
       // set on every show.
-      if (topLevel) MarkWindowClass(this, record->className);
+      if (topLevel && !record->embedded) MarkWindowClass(this, record->className);
       if (topLevel && parentWidget() != nullptr && windowHandle() != nullptr) {
         if (QWindow* owner = parentWidget()->window()->windowHandle()) {
           windowHandle()->setTransientParent(owner);
@@ -149,14 +150,21 @@ bool WindowWidget::event(QEvent* event) {
 void WindowWidget::paintEvent(QPaintEvent* event) {
   RecordPtr record = FindRecord(hwnd_);
   if (!record || record->widget != this || record->paint != nullptr) return;
-  PaintContext context(this, event->rect());
+  PaintContext context(this, ClientFromQtRect(record, event->rect()));
+  if (const double s = ScaleOf(record); s != 1.0) {
+    // The program draws in its own pixels; the drawing is made smaller as it goes, which
+    // keeps text and vector images sharp.
+    context.painter.scale(s, s);
+    context.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  }
   record->paint = &context;
   CallProc(record, WM_PAINT, 0, 0);
   if (record->paint == &context) record->paint = nullptr;
 }
 
 LRESULT WindowWidget::HitTest(const RecordPtr& record, QPointF global) {
-  return CallProc(record, WM_NCHITTEST, 0, PointParam(global.toPoint()));
+  return CallProc(record, WM_NCHITTEST, 0,
+                  PointParam(ProgramFromQtGlobal(record, global.toPoint())));
 }
 
 bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
@@ -177,7 +185,7 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
     return true;
   }
   const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
-  const LPARAM where = PointParam(event->position().toPoint());
+  const LPARAM where = PointParam(ClientFromQt(record, event->position()));
   const bool doubleClicks = (record->classStyle & CS_DBLCLKS) != 0;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -204,7 +212,8 @@ bool WindowWidget::MouseEvent(const RecordPtr& record, QMouseEvent* event) {
         if (topLevel) {
           LRESULT hit = HitTest(record, global);
           if (hit == HTCAPTION) {
-            CallProc(record, WM_NCLBUTTONDBLCLK, HTCAPTION, PointParam(global.toPoint()));
+            CallProc(record, WM_NCLBUTTONDBLCLK, HTCAPTION,
+                     PointParam(ProgramFromQtGlobal(record, global.toPoint())));
             return true;
           }
           if (IsEdge(hit) || !FindRecord(hwnd_)) return true;
@@ -234,7 +243,7 @@ bool WindowWidget::WheelEvent(const RecordPtr& record, QWheelEvent* event) {
       MAKELONG(MouseKeys(event->buttons(), event->modifiers()), static_cast<short>(delta));
   // WM_MOUSEWHEEL carries screen coordinates, unlike the other mouse messages.
   CallProc(record, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<DWORD>(wParam)),
-           PointParam(event->globalPosition().toPoint()));
+           PointParam(ProgramFromQtGlobal(record, event->globalPosition().toPoint())));
   return true;
 }
 
@@ -263,7 +272,14 @@ bool WindowWidget::KeyEvent(const RecordPtr& record, QKeyEvent* event) {
 void WindowWidget::StartNonClientDrag(const RecordPtr& record, LRESULT hit, QPointF global) {
   if (isMaximized() || isMinimized()) return;
   const Qt::Edges edges = EdgesOf(hit);
-  if (!record->exactPlacement) {
+  // Windows that it owns follow a window on every WM_MOVE. The window manager's own move
+  // reports the place only at its end under some (openbox), so a window with owned windows
+  // shown is moved here, step by step. Those drawn inside it (XWayland) go along anyway, and
+  // there the compositor's move is the one that works.
+  bool ownsShown = false;
+  for (const RecordPtr& owned : OwnedBy(record->hwnd))
+    ownsShown = ownsShown || (owned->widget && !owned->widget->isHidden() && !owned->embedded);
+  if (!record->exactPlacement && !(hit == HTCAPTION && ownsShown)) {
     if (QWindow* window = windowHandle()) {
       bool started =
           hit == HTCAPTION ? window->startSystemMove() : window->startSystemResize(edges);
@@ -309,7 +325,11 @@ void WindowWidget::ContinueDrag(QPointF global) {
     int y = (drag_.edges & Qt::TopEdge) ? start.top() + start.height() - h : start.top();
     r = QRect(x, y, w, h);
   }
-  SetWindowPos(hwnd_, nullptr, r.x(), r.y(), r.width(), r.height(), flags);
+  RecordPtr record = FindRecord(hwnd_);
+  if (!record) return;
+  const QPoint corner = ProgramPosOfTopLevel(record, r.topLeft());
+  const QSize size = ProgramSize(record, r.size());
+  SetWindowPos(hwnd_, nullptr, corner.x(), corner.y(), size.width(), size.height(), flags);
 }
 
 void WindowWidget::ShowHitCursor(LRESULT hit) {

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -58,6 +60,7 @@ void TakeKeyboardFocus(QWidget* window) {
 }  // namespace win32::detail
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 namespace win32::detail {
 namespace {
@@ -68,5 +71,68 @@ void FocusNow(Display* display, WId window) {
   XFlush(display);
 }
 
+Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
 }  // namespace
+
+bool IsXWayland() {
+  static const bool xwayland = [] {
+    Display* display = X11Display();
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (display != nullptr && XQueryExtension(display, "XWAYLAND", &opcode, &event, &error))
+      return true;
+    // Before its extension (XWayland 23) the outputs' names tell it.
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+    }
+    return false;
+  }();
+  return xwayland;
+}
+
+bool X11WorkArea(QRect* area) {
+  Display* display = X11Display();
+  if (display == nullptr || area == nullptr) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, "_NET_WORKAREA"), 0,
+                         4, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+  bool found = false;
+  if (status == Success && data != nullptr && type == XA_CARDINAL && format == 32 && count >= 4) {
+    // Format 32 properties come as longs, whatever their width on the wire.
+    const auto* values = reinterpret_cast<const long*>(data);
+    *area = QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                  static_cast<int>(values[2]), static_cast<int>(values[3]));
+    found = area->isValid();
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+void SetX11FullScreenState(QWidget* window, bool fullScreen) {
+  Display* display = X11Display();
+  if (display == nullptr || window == nullptr || window->windowHandle() == nullptr) return;
+  const auto xwindow = static_cast<::Window>(window->winId());
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom full = Intern(display, "_NET_WM_STATE_FULLSCREEN");
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xwindow;
+  event.xclient.message_type = state;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = fullScreen ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  event.xclient.data.l[1] = static_cast<long>(full);
+  event.xclient.data.l[2] = 0;
+  event.xclient.data.l[3] = 1;  // from a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
+}
+
 }  // namespace win32::detail

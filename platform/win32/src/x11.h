@@ -1,6 +1,7 @@
 // The few things the layer asks of X11 directly, where Qt has no word for them. Main thread.
 #pragma once
 
+class QRect;
 class QWidget;
 
 // Xlib's display type, without Xlib's macros (None, Bool, KeyPress...) that clash with Qt.
@@ -17,5 +18,15 @@ Display* X11Display();
 // with the time of the last event it saw, loses to a newer focus change by the window manager.
 // Elsewhere this is activateWindow().
 void TakeKeyboardFocus(QWidget* window);
+
+// The X server is a Wayland compositor's XWayland.
+bool IsXWayland();
+
+// The window manager's _NET_WORKAREA in X's own pixels; false when it names none.
+bool X11WorkArea(QRect* area);
+
+// Sets or clears _NET_WM_STATE_FULLSCREEN on a mapped top-level window, by asking the window
+// manager as EWMH prescribes (and on the property itself while the window is unmapped).
+void SetX11FullScreenState(QWidget* window, bool fullScreen);
 
 }  // namespace win32::detail

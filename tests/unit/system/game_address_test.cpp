@@ -18,6 +18,18 @@ TEST(GameAddress, Cases) {
       {L"http://op.example/game?client=1", false},
       {L"http://op.example/micro", false},
       {L"", false},
+      // Only web addresses: the marker in a local file, another scheme or a relative text
+      // opens nothing.
+      {L"https://op.example/game?client=2", true},
+      {L"HTTP://op.example/game?client=2", true},
+      {L"file:///etc/passwd?client=2", false},
+      {L"file:///etc/passwd#client=2", false},
+      {L"data:text/html,client=2", false},
+      {L"javascript:'client=2'", false},
+      {L"ftp://op.example/client=2", false},
+      {L"view-source:http://op.example/game?client=2", false},
+      {L" http://op.example/game?client=2", false},
+      {L"httpx://op.example/game?client=2", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsGameAddress(c.url), c.game) << c.url;
 }

@@ -153,3 +153,60 @@ TEST(Files, ModuleFileNameIsTheExecutable) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_INSUFFICIENT_BUFFER});
   EXPECT_EQ(QString::fromWCharArray(small), exe.left(4));
 }
+
+TEST(Files, ALockFileIsHeldOnceWhateverThePathAndGoesWhenClosed) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/profile";
+  const QString linked = dir.path() + "/linked";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::link(folder, linked));
+  const std::wstring lock = W(folder + "/app.lock");
+  const std::wstring sameByLink = W(linked + "/app.lock");
+  const DWORD access = GENERIC_READ | GENERIC_WRITE;
+  const DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE;
+
+  const HANDLE held = CreateFileW(lock.c_str(), access, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Mode(folder + "/app.lock"), 0600u);
+  // Taken, whichever path leads to it.
+  for (const std::wstring& path : {lock, sameByLink}) {
+    EXPECT_EQ(CreateFileW(path.c_str(), access, 0, nullptr, OPEN_ALWAYS, flags, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  }
+  EXPECT_TRUE(CloseHandle(held));
+  EXPECT_FALSE(QFileInfo::exists(folder + "/app.lock"));  // nothing left behind
+
+  const HANDLE again =
+      CreateFileW(sameByLink.c_str(), access, 0, nullptr, OPEN_ALWAYS, flags, nullptr);
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(again));
+
+  // A folder that cannot take the file, and a symbolic link planted where the file goes.
+  EXPECT_EQ(CreateFileW(W(dir.path() + "/missing/app.lock").c_str(), access, 0, nullptr,
+                        OPEN_ALWAYS, flags, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", folder + "/app.lock"));
+  EXPECT_EQ(CreateFileW(lock.c_str(), access, 0, nullptr, OPEN_ALWAYS, flags, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/elsewhere"));
+}
+
+TEST(Files, NamedMutexesLiveInThePrivateRuntimeFolderAndGoWhenClosed) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  const HANDLE first = CreateMutexW(nullptr, FALSE, L"Orvenhal.test.mutex");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(QDir(runtime.path()).entryList(QDir::Files).size(), 1);
+  const HANDLE second = CreateMutexW(nullptr, FALSE, L"Orvenhal.test.mutex");
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandle(second);
+  CloseHandle(first);
+  EXPECT_TRUE(QDir(runtime.path()).entryList(QDir::Files).isEmpty());
+  qputenv("XDG_RUNTIME_DIR", saved);
+}

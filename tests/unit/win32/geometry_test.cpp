@@ -341,3 +341,87 @@ TEST(Geometry, ScreenMetricsAreThePrimaryScreens) {
   POINT cursor{};
   EXPECT_TRUE(GetCursorPos(&cursor));
 }
+
+TEST(Geometry, AScaledWindowKeepsItsOwnPixelsForItselfItsChildrenAndWhatItOwns) {
+  TestWindow owner(
+      {.style = WS_POPUP | WS_VISIBLE, .x = 100, .y = 50, .width = 1400, .height = 900});
+  TestWindow child({.style = WS_CHILD | WS_VISIBLE,
+                    .x = 10,
+                    .y = 20,
+                    .width = 100,
+                    .height = 50,
+                    .parent = owner.hwnd()});
+  EXPECT_FALSE(win32::SetWindowScale(child.hwnd(), 0.5));
+  EXPECT_FALSE(win32::SetWindowScale(owner.hwnd(), 1.5));
+  owner.Forget();
+  ASSERT_TRUE(win32::SetWindowScale(owner.hwnd(), 0.5));
+  Flush();
+  // The program's sizes stay; the screen shows half of them, from the same corner.
+  EXPECT_EQ(Rect(owner.hwnd()), QRect(100, 50, 1400, 900));
+  RECT client{};
+  GetClientRect(owner.hwnd(), &client);
+  EXPECT_EQ(ToQRect(client), QRect(0, 0, 1400, 900));
+  EXPECT_EQ(win32::WidgetFromHwnd(owner.hwnd())->geometry(), QRect(100, 50, 700, 450));
+  EXPECT_EQ(owner.Count(WM_SIZE), 0u);  // its size, as the program knows it, did not change
+  EXPECT_EQ(win32::GetWindowScale(child.hwnd()), 0.5);
+  // Its placement too is in its own pixels, and goes back where it came from.
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  ASSERT_TRUE(GetWindowPlacement(owner.hwnd(), &placement));
+  const QPoint work = WorkArea().topLeft();
+  EXPECT_EQ(ToQRect(placement.rcNormalPosition), QRect(QPoint(100, 50) - work, QSize(1400, 900)));
+  ASSERT_TRUE(SetWindowPlacement(owner.hwnd(), &placement));
+  EXPECT_EQ(win32::WidgetFromHwnd(owner.hwnd())->geometry(), QRect(100, 50, 700, 450));
+
+  // A child placed in the owner's pixels lands where the owner's drawing has that point.
+  MoveWindow(child.hwnd(), 200, 100, 300, 60, TRUE);
+  EXPECT_EQ(win32::WidgetFromHwnd(child.hwnd())->geometry(), QRect(100, 50, 150, 30));
+  POINT corner{0, 0};
+  ClientToScreen(child.hwnd(), &corner);
+  EXPECT_EQ(QPoint(corner.x, corner.y), QPoint(300, 150));
+  ScreenToClient(child.hwnd(), &corner);
+  EXPECT_EQ(QPoint(corner.x, corner.y), QPoint(0, 0));
+
+  // A window it owns shares its scale and is placed about its corner: an offset from the
+  // owner's corner in the owner's pixels, as the launcher places its login page.
+  TestWindow owned(
+      {.style = WS_POPUP, .x = 100, .y = 50, .width = 640, .height = 480, .parent = owner.hwnd()});
+  EXPECT_EQ(win32::GetWindowScale(owned.hwnd()), 0.5);
+  owned.Forget();
+  SetWindowPos(owned.hwnd(), nullptr, 100 + 484, 50 + 218, 900, 650, SWP_NOZORDER);
+  EXPECT_EQ(win32::WidgetFromHwnd(owned.hwnd())->geometry(), QRect(100 + 242, 50 + 109, 450, 325));
+  EXPECT_EQ(Rect(owned.hwnd()), QRect(100 + 484, 50 + 218, 900, 650));
+  ASSERT_EQ(owned.ReceivedOf(WM_SIZE).size(), 1u);
+  EXPECT_EQ(owned.ReceivedOf(WM_SIZE)[0].lParam, MAKELPARAM(900, 650));
+  ASSERT_EQ(owned.ReceivedOf(WM_MOVE).size(), 1u);
+  EXPECT_EQ(owned.ReceivedOf(WM_MOVE)[0].lParam, MAKELPARAM(100 + 484, 50 + 218));
+
+  // The owner moves (a drag): the same offset follows it.
+  SetWindowPos(owner.hwnd(), nullptr, 300, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(owned.hwnd(), nullptr, 300 + 484, 250 + 218, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(win32::WidgetFromHwnd(owned.hwnd())->geometry(), QRect(300 + 242, 250 + 109, 450, 325));
+}
+
+TEST(Geometry, AWindowWithACaptionIsFittedToTheWorkAreaWhenSizedNotWhenMoved) {
+  const QRect area = WorkArea();
+  TestWindow window({.style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                     .x = area.x(),
+                     .y = area.y(),
+                     .width = 200,
+                     .height = 100});
+  // Larger than the work area: it takes the work area.
+  SetWindowPos(window.hwnd(), HWND_TOP, (area.right() + 1 - 4000) / 2,
+               (area.bottom() + 1 - 3000) / 2, 4000, 3000, SWP_SHOWWINDOW);
+  EXPECT_EQ(Rect(window.hwnd()), area);
+  // Where it fits it goes where it was asked, centred or not.
+  SetWindowPos(window.hwnd(), nullptr, area.x() + 10, area.y() + 20, 300, 200, SWP_NOZORDER);
+  EXPECT_EQ(Rect(window.hwnd()), QRect(area.x() + 10, area.y() + 20, 300, 200));
+  // A move alone (a drag) may take it partly off the screen.
+  SetWindowPos(window.hwnd(), nullptr, area.x() - 150, area.y() + 20, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(Rect(window.hwnd()).topLeft(), QPoint(area.x() - 150, area.y() + 20));
+  // Without a caption (full screen) nothing is fitted.
+  TestWindow popup({.style = WS_POPUP | WS_VISIBLE});
+  SetWindowPos(popup.hwnd(), nullptr, -10, -10, 4000, 3000, SWP_NOZORDER);
+  EXPECT_EQ(Rect(popup.hwnd()), QRect(-10, -10, 4000, 3000));
+}

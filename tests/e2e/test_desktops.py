@@ -1,0 +1,266 @@
+"""The desktops players have: small and scaled screens, two monitors, a tray that speaks
+StatusNotifierItem, and none at all. Every window opens where all of it can be used."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
+from skin_layout import control_center
+from test_game_window import GameWindowCase, LauncherCase
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAUNCHER_SIZE = (1400, 900)
+LOGIN_PAGE = (483, 217, 900, 650)  # its place and size in the launcher's own pixels
+
+
+def inside(rect, area):
+    x, y, w, h = rect
+    ax, ay, aw, ah = area
+    return ax <= x and ay <= y and x + w <= ax + aw and y + h <= ay + ah
+
+
+class FittingCase(LauncherCase):
+    """The launcher and the game window on a screen smaller than either."""
+
+    extra_env = None
+
+    def start_client(self, executable=None, extra_env=None, name="orvenhal"):
+        return super().start_client(executable, dict(self.extra_env or {}, **(extra_env or {})),
+                                    name)
+
+    def scale(self):
+        """X's pixels per Qt's pixel."""
+        return float((self.extra_env or {}).get("QT_SCALE_FACTOR", "1"))
+
+    def assert_launcher_fits(self):
+        area = self.display.work_area()
+        launcher = self.display.geometry(self.launcher_wid)
+        self.assertTrue(inside(launcher, area), f"launcher {launcher} outside {area}")
+        login = self.display.geometry(self.login_browser())
+        # The skin and the page are drawn smaller together: the page keeps its place and its
+        # share of the launcher.
+        s = launcher[2] / LAUNCHER_SIZE[0]  # screen pixels per pixel of the skin
+        self.assertLess(s / self.scale(), 1.0)
+        self.assertAlmostEqual(launcher[3], LAUNCHER_SIZE[1] * s, delta=2)
+        expected = (launcher[0] + LOGIN_PAGE[0] * s, launcher[1] + LOGIN_PAGE[1] * s,
+                    LOGIN_PAGE[2] * s, LOGIN_PAGE[3] * s)
+        for got, want in zip(login, expected):
+            self.assertAlmostEqual(got, want, delta=2, msg=f"login page {login}, {expected}")
+        return launcher, s
+
+    def enter_game(self):
+        url = OPERATOR_URL + "/game?client=2&server=1"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
+        return self.display.window("Orvenhal", pid=self.client.pid)
+
+    def click_game(self, game, name):
+        # The toolbar is laid out for the window's size in Qt's pixels.
+        x, y, w, h = self.display.geometry(game)
+        f = self.scale()
+        cx, cy = control_center("FormGame.xml", name, (0, 0), (round(w / f), round(h / f)))
+        self.display.click(x + round(cx * f), y + round(cy * f))
+
+    def check_small_screen(self):
+        launcher, s = self.assert_launcher_fits()
+        self.screenshot("launcher")
+        # Its buttons answer where the smaller drawing shows them.
+        cx, cy = control_center("FormLogin.xml", "officialbtn", (0, 0), LAUNCHER_SIZE)
+        self.display.click(launcher[0] + round(cx * s), launcher[1] + round(cy * s))
+        wait_for(lambda: self.recorder.calls() == [[PUBLISHER_URL]], "the official site to open")
+        # The launcher's close button is on the screen and works: it is drawn where the skin
+        # puts it, scaled with the rest.
+        game = self.enter_game()
+        area = self.display.work_area()
+        # 1440 x 900 does not fit: the game window takes the work area, its caption buttons
+        # and toolbar on the screen.
+        wait_for(lambda: self.display.geometry(game) == area, "the game window to take the work area")
+        self.screenshot("game")
+        self.click_game(game, "fullscreenbtn")
+        screen = (0, 0) + self.display.size
+        wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(game))
+        self.display.key("F11")
+        wait_for(lambda: self.display.geometry(game) == area, "the windowed placement again")
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(game))
+        self.click_game(game, "closebtn")
+        wait_for(lambda: self.display.is_viewable(self.launcher_wid), "the launcher again")
+        self.assertEqual(self.display.geometry(self.launcher_wid), launcher)
+        # The login page is laid out for its own size, drawn smaller with the launcher.
+        self.site.reports.clear()
+        self.site.send("/micro", "report:size")
+        self.assertEqual(wait_for(lambda: self.site.report_values("size"), "the page's size")[-1],
+                         f"{LOGIN_PAGE[2]}x{LOGIN_PAGE[3]}")
+        # The launcher's own close button, where the smaller drawing shows it, ends the program.
+        cx, cy = control_center("FormLogin.xml", "closebtn", (0, 0), LAUNCHER_SIZE)
+        self.display.click(launcher[0] + round(cx * s), launcher[1] + round(cy * s))
+        self.assert_exits_cleanly()
+
+
+class SmallScreen(FittingCase):
+    screen_size = (1366, 768)
+
+    def test_launcher_and_game_window_fit_the_work_area(self):
+        self.check_small_screen()
+
+
+class ScaledScreen(FittingCase):
+    """1920 x 1080 at 150 %: 1280 x 720 of Qt's pixels."""
+
+    extra_env = {"QT_SCALE_FACTOR": "1.5"}
+
+    def test_launcher_and_game_window_fit_the_work_area(self):
+        self.check_small_screen()
+
+
+class LauncherDrag(LauncherCase):
+    def test_the_login_page_follows_a_drag_step_by_step(self):
+        x, y, w, h = self.display.geometry(self.launcher_wid)
+        s = w / LAUNCHER_SIZE[0]
+        login = self.login_browser()
+
+        def login_at(lx, ly):
+            got = self.display.geometry(login)[:2]
+            want = (lx + LOGIN_PAGE[0] * s, ly + LOGIN_PAGE[1] * s)
+            return all(abs(g - v) <= 1 for g, v in zip(got, want))
+        self.assertTrue(login_at(x, y), self.display.geometry(login))
+        # The launcher's caption is its top 217 pixels of its own, the login page below them.
+        grab = (x + round(700 * s), y + round(190 * s))
+        self.display.run("xdotool", "mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+        for step in (1, 2, 3):
+            self.display.move_mouse(grab[0] - 40 * step, grab[1] + 25 * step)
+            # Before the button is let go: the page goes along, not after the drag.
+            wait_for(lambda: login_at(x - 40 * step, y + 25 * step), f"the page at step {step}")
+        self.display.run("xdotool", "mouseup", "1")
+        self.assertEqual(self.display.geometry(self.launcher_wid)[:2], (x - 120, y + 75))
+
+
+class SmallScreenDrag(LauncherDrag):
+    screen_size = (1366, 768)
+
+
+class TwoMonitors(GameWindowCase):
+    """A wide X screen made of two monitors, the primary one on the right."""
+
+    screen_size = (3840, 1080)
+    monitors = [(0, 0, 1920, 1080, False), (1920, 0, 1920, 1080, True)]
+
+    def test_windows_and_full_screen_are_on_the_primary_monitor(self):
+        ax, ay, aw, ah = self.display.work_area()
+        primary_area = (1920, ay, 1920, ah)
+        self.assertEqual(self.display.geometry(self.game),
+                         (1920 + (1920 - 1440) // 2, ay + (ah - 900) // 2, 1440, 900))
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (1920, 0, 1920, 1080),
+                 "the game to cover the primary monitor")
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(self.game))
+        bar = self.display.window("FormGame", pid=self.client.pid)
+        self.assertEqual(self.display.geometry(bar)[:2], (1920 + 960 - 105, 0))
+        # The bar shows above the game that the window manager now has full screen.
+        green = (0x2a, 0x6e, 0x3f)
+        self.display.move_mouse(1920 + 960, 0)  # down again, should it have hidden already
+        wait_for(lambda: self.display.geometry(bar)[1] in (0, -1), "the bar shown")
+        self.assertFalse(self.display.pixel(1920 + 960 - 100, 17) == green)
+        self.assertEqual(self.display.pixel(1920 + 960 - 100, 60), green)
+        self.screenshot("full-screen")
+        self.display.key("F11")
+        wait_for(lambda: inside(self.display.geometry(self.game), primary_area),
+                 "the windowed placement")
+        self.click("closebtn")
+        wait_for(lambda: self.display.is_viewable(self.launcher_wid), "the launcher again")
+        self.assertTrue(inside(self.display.geometry(self.launcher_wid), primary_area))
+
+
+class SessionBus:
+    """A private D-Bus session bus with a StatusNotifierItem watcher on it, as a current
+    desktop's tray provides."""
+
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.procs = []
+
+    def __enter__(self):
+        try:
+            bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                   stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                   start_new_session=True, text=True)
+            self.procs.append(bus)
+            self.address = bus.stdout.readline().strip()
+            if not self.address:
+                raise RuntimeError("dbus-daemon gave no address")
+            env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+            watcher = subprocess.Popen([sys.executable, os.path.join(HERE, "desktop",
+                                                                     "sni_watcher.py")],
+                                       env=env, stdout=subprocess.PIPE, text=True,
+                                       stdin=subprocess.DEVNULL, start_new_session=True)
+            self.procs.append(watcher)
+            if watcher.stdout.readline().strip() != "ready":
+                raise RuntimeError("the StatusNotifierItem watcher did not start")
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait(5)
+            if proc.stdout:
+                proc.stdout.close()
+        self.procs = []
+
+    def call(self, *code):
+        """Runs a few lines of python3-dbus against the bus (`bus` is connected) in a process of
+        its own, so that this test needs no main loop; returns what they print."""
+        script = "import dbus\nbus = dbus.bus.BusConnection(%r)\n" % self.address + "\n".join(code)
+        return subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                              timeout=20, check=True).stdout.strip()
+
+    def items(self):
+        out = self.call(
+            "w = bus.get_object('org.kde.StatusNotifierWatcher', '/StatusNotifierWatcher')",
+            "print('\\n'.join(w.Get('org.kde.StatusNotifierWatcher',",
+            "    'RegisteredStatusNotifierItems', dbus_interface=dbus.PROPERTIES_IFACE)))")
+        return [line for line in out.splitlines() if line]
+
+    def item_call(self, item, *code):
+        service, path = item.split("/", 1)
+        return self.call(f"item = bus.get_object({service!r}, '/' + {path!r})", *code)
+
+
+class StatusNotifierTray(GameWindowCase):
+    """No XEmbed tray; the desktop shows tray icons through StatusNotifierItem."""
+
+    tray = False
+
+    def start_client(self, executable=None, extra_env=None, name="orvenhal"):
+        self.bus = SessionBus(self.workdir).__enter__()
+        self.addCleanup(self.bus.__exit__)
+        env = dict(extra_env or {}, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
+        return super().start_client(executable, env, name)
+
+    def test_the_item_shows_the_program_and_brings_the_game_back(self):
+        before = self.display.geometry(self.game)
+        self.click("bosskeybtn")
+        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        self.assertNotIn("Iconic", self.display.run("xprop", "-id", str(self.game), "WM_STATE"))
+        item = wait_for(self.bus.items, "the item to register")[0]
+        prop = "item.Get('org.kde.StatusNotifierItem', %r, dbus_interface=dbus.PROPERTIES_IFACE)"
+        self.assertEqual(self.bus.item_call(item, "print(" + prop % "Title" + ")"), "Orvenhal")
+        tooltip = self.bus.item_call(item, "print(" + prop % "ToolTip" + "[2])")
+        self.assertEqual(tooltip, "微端")
+        self.bus.item_call(item, "item.Activate(0, 0, dbus_interface='org.kde.StatusNotifierItem')")
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        self.assertEqual(self.display.geometry(self.game), before)
+        wait_for(lambda: not self.bus.items(), "the item to go")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,288 @@
+"""Web safety, tried as a hostile page would: the player's files, a public page reaching for
+this machine, game addresses that are no web addresses, a flood of pop-ups; and the client's
+own care of what it keeps: the profile folder, session cookies, the lock, no display."""
+
+import os
+import shutil
+import stat
+import subprocess
+import urllib.parse
+import unittest
+
+from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, is_root, \
+    wait_for
+from fixture_site import FixtureSite
+
+PUBLIC_HOST = "public.test"  # a name, so a public address to the client; served from loopback
+PUBLIC_URL = f"http://{PUBLIC_HOST}:{OPERATOR_PORT}"
+
+
+def bounce(handler, query):
+    return 302, {"Location": query["to"]}, b""
+
+
+def hit(handler, query):
+    return 200, {"Content-Type": "text/plain", "Access-Control-Allow-Origin": "*"}, b"hit"
+
+
+class HostilePageCase(ClientCase):
+    routes = {}
+
+    def setUp(self):
+        super().setUp()
+        routes = {"/micro": "remote.html", "/game": "remote.html", "/bounce": bounce, "/hit": hit}
+        routes.update(self.routes)
+        self.site = FixtureSite(OPERATOR_PORT, routes)
+        self.site.__enter__()
+        self.addCleanup(self.site.__exit__)
+        self.start_client(extra_env={
+            # The public name leads to the test site on loopback; nothing else is mapped.
+            "QTWEBENGINE_CHROMIUM_FLAGS": f'--host-resolver-rules="MAP {PUBLIC_HOST} 127.0.0.1"'})
+        self.launcher_wid = self.launcher()
+        wait_for(lambda: self.site.report_values("loaded"), "the login page")
+
+    def round_trip(self, fact="url"):
+        """The login page answers a question: it is still there and still running."""
+        before = len(self.site.report_values(fact))
+        self.site.send("/micro", "report:" + fact)
+        return wait_for(lambda: self.site.report_values(fact)[before:], f"the page's {fact}")[0]
+
+
+class LocalFiles(HostilePageCase):
+    routes = {"/local": "local_files.html"}
+
+    def setUp(self):
+        super().setUp()
+        self.secrets = os.path.join(self.workdir, "secrets")
+        os.makedirs(self.secrets)
+        self.secret = os.path.join(self.secrets, "id_test")
+        with open(self.secret, "w") as f:
+            f.write("SECRET-KEY-MATERIAL\n")
+
+    def test_frames_and_requests_read_no_file(self):
+        targets = ["file://" + self.secret, "file://" + self.secrets + "/",
+                   "file:///etc/passwd", "file://" + os.path.join(self.workdir, "home", ".config")]
+        url = OPERATOR_URL + "/local?targets=" + urllib.parse.quote(",".join(targets))
+        self.site.send("/micro", "frame:" + url)
+        wait_for(lambda: "local_files" in self.site.report_values("done"), "every attempt to end")
+        self.assertEqual(self.site.requested("/leak"), [])
+
+    def test_navigations_to_files_show_nothing_and_open_no_game(self):
+        login = self.site.report_values("loaded")[-1]
+        for target in ["file://" + self.secret, "file://" + self.secrets + "/",
+                       "file:///etc/passwd?client=2", "file:///etc/passwd#client=3",
+                       "filesystem:" + OPERATOR_URL + "/x"]:
+            self.site.send("/micro", "go:" + target)
+            self.site.send("/micro", "frame:" + target)
+            # The page that asked is still the page shown, twice over (the second question
+            # comes after the navigation would long have been made).
+            self.assertEqual(self.round_trip(), login, target)
+            self.assertEqual(self.round_trip(), login, target)
+        self.assertTrue(self.display.is_viewable(self.launcher_wid))
+        self.assertEqual(self.visible_windows("Orvenhal"), [self.launcher_wid])
+        self.assertTrue(self.client.running())
+
+
+class PrivateNetwork(HostilePageCase):
+    routes = {"/private": "private_network.html"}
+
+    def targets(self):
+        # The engine writes every spelling of an address the same way before the guard sees it.
+        return [f"http://127.0.0.1:{OPERATOR_PORT}", f"http://localhost:{OPERATOR_PORT}",
+                f"http://[::ffff:127.0.0.1]:{OPERATOR_PORT}", f"http://2130706433:{OPERATOR_PORT}",
+                f"http://0x7f.1:{OPERATOR_PORT}"]
+
+    def run_probe(self, base, run, how="frame"):
+        query = urllib.parse.urlencode({"targets": ",".join(self.targets()), "run": run})
+        self.site.send("/micro", ("frame:" if how == "frame" else "go:") +
+                       base + "/private?" + query)
+        wait_for(lambda: run in self.site.report_values("done"), f"the {run} probe to end")
+        return sorted(set((q.get("how"), q.get("to")) for q in self.hits(run)))
+
+    def reads(self, run):
+        return [q for q in self.queries("/read") if q.get("run") == run and q.get("text") == "hit"]
+
+    def queries(self, prefix):
+        return [dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(path).query))
+                for path in self.site.requested(prefix)]
+
+    def hits(self, run):
+        found = []
+        for path in self.site.requested("/hit"):
+            query = dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(path).query))
+            if query.get("run") == run:
+                found.append(query)
+        return found
+
+    def test_a_public_page_reaches_nothing_on_this_machine(self):
+        # Served from loopback, the same page reaches every address (the demo site's case).
+        reached = self.run_probe(OPERATOR_URL, "loopback")
+        self.assertEqual(len(reached), 5 * len(self.targets()), reached)
+        # Served from a public address, in a frame of the loopback login page (an advert) and
+        # as the page itself: nothing, not even through a redirect of its own host.
+        self.assertEqual(len(self.reads("loopback")), 2 * len(self.targets()))
+        # Served from a public address, in a frame of the loopback login page (an advert) and
+        # as the page itself: nothing, and nothing read. One exception the engine imposes: it
+        # tells the guard of a redirect only once it has followed it, so a request that the
+        # page's own server redirects to this machine may still go out; its answer is kept from
+        # the page (the README says so).
+        frame = self.run_probe(PUBLIC_URL, "public-frame")
+        page = self.run_probe(PUBLIC_URL, "public-page", how="page")
+        self.assertEqual([h for h in frame + page if h[0] != "redirect"], [])
+        self.assertEqual(self.reads("public-frame") + self.reads("public-page"), [])
+        self.assertTrue(self.client.running())
+
+
+class GameAddresses(HostilePageCase):
+    def test_only_a_web_address_opens_the_game(self):
+        for target in ["file:///etc/passwd?client=2", "data:text/html,<p>client=2</p>",
+                       "javascript:'client=2'", "about:blank#client=3"]:
+            self.site.send("/micro", "frame:" + target)
+        self.round_trip()
+        self.round_trip()
+        self.assertEqual(self.visible_windows("Orvenhal"), [self.launcher_wid])
+        # And the web address does.
+        url = OPERATOR_URL + "/game?client=2"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
+        wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
+
+
+class PopupFlood(HostilePageCase):
+    def test_five_hundred_popups_start_five_programs_and_the_client_answers(self):
+        self.site.send("/micro", "popups:500:" + OPERATOR_URL + "/p")
+        wait_for(lambda: self.site.report_values("flooded"), "the flood")
+        wait_for(lambda: len(self.recorder.calls()) >= 5, "the first pop-ups in the browser")
+        # Still answering, at once, and its windows still there.
+        for _ in range(3):
+            self.round_trip("title")
+        self.assertTrue(self.display.is_viewable(self.launcher_wid))
+        calls = self.recorder.calls()
+        self.assertEqual(len(calls), 5, [c[0] for c in calls])
+        self.assertEqual([c[0] for c in calls],
+                         [OPERATOR_URL + f"/p?n={n}" for n in range(5)])
+
+
+class BlankLauncher(HostilePageCase):
+    def test_f5_on_a_blank_or_blocked_page_loads_the_login_page(self):
+        # A blank page, and the one the engine leaves when it refuses a page's navigation
+        # itself (about:blank#blocked): neither has an address to load again.
+        for target in ["about:blank", "view-source:file:///etc/passwd"]:
+            loads = len(self.site.report_values("loaded"))
+            self.site.send("/micro", "go:" + target)
+            wait_for(lambda: self.polls_stopped(), "the login page to be left for " + target)
+            page = self.login_browser()
+            x, y, w, h = self.display.geometry(page)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: len(self.site.report_values("loaded")) > loads,
+                     "the login page again after " + target)
+            self.assertTrue(self.site.report_values("loaded")[-1].endswith("/micro"))
+
+    def polls_stopped(self):
+        before = len(self.site.requested("/command"))
+        try:
+            wait_for(lambda: len(self.site.requested("/command")) > before, "a poll", timeout=1)
+            return False
+        except AssertionError:
+            return True
+
+
+class Profile(ClientCase):
+    def data_folder(self):
+        return os.path.join(self.workdir, "home", ".config", "Orvenhal")
+
+    def test_a_folder_that_cannot_be_written_is_said_so(self):
+        folder = self.data_folder()
+        os.makedirs(folder)
+        if is_root():
+            # The owner's bits do not hold root back; an immutable folder does.
+            if subprocess.run(["chattr", "+i", folder]).returncode != 0:
+                self.skipTest("this file system cannot make a folder immutable")
+            self.addCleanup(subprocess.run, ["chattr", "-i", folder])
+        else:
+            os.chmod(folder, 0o500)
+            self.addCleanup(os.chmod, folder, 0o700)
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.start_client()
+            wait_for(lambda: "cannot create or use its data folder" in self.client.output() and
+                     "nothing (logins, settings) will be kept" in self.client.output(),
+                     "the message that nothing will be kept")
+            box = wait_for(lambda: self.display.windows(name="^Orvenhal$", pid=self.client.pid),
+                           "the message box")[0]
+            self.display.key("Return", window=box)
+            self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+        self.assertEqual(os.listdir(folder), [])
+
+    def test_a_looser_folder_is_made_private_and_the_lock_goes_at_exit(self):
+        folder = self.data_folder()
+        os.makedirs(folder)
+        os.chmod(folder, 0o755)
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.start_client()
+            launcher = self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            self.assertEqual(stat.S_IMODE(os.stat(folder).st_mode), 0o700)
+            self.assertTrue(os.path.exists(os.path.join(folder, "orvenhal.lock")))
+            self.click_control(launcher, "FormLogin.xml", "closebtn")
+            self.assertEqual(self.client.wait_exit(30), 0)
+        self.assertFalse(os.path.exists(os.path.join(folder, "orvenhal.lock")))
+        self.assertEqual([f for f in os.listdir(os.path.join(self.workdir, "runtime"))
+                          if f.endswith(".lock")], [])
+
+    def test_session_cookies_end_with_the_session(self):
+        def welcome(handler, query):
+            with open(os.path.join(os.path.dirname(__file__), "pages", "remote.html"), "rb") as f:
+                body = f.read()
+            return 200, {"Content-Type": "text/html; charset=utf-8",
+                         "Set-Cookie": "session=yes; Path=/"}, body
+
+        def keep(handler, query):
+            return 200, {"Content-Type": "text/plain",
+                         "Set-Cookie": "kept=yes; Max-Age=86400; Path=/"}, b"ok"
+
+        def cookies(site):
+            with site._lock:
+                return [h.get("Cookie", "") for _, h in site.requests]
+
+        with FixtureSite(OPERATOR_PORT, {"/micro": welcome, "/keep": keep}) as site:
+            self.start_client(name="first")
+            launcher = self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "go:" + OPERATOR_URL + "/micro?again=1")
+            # Both cookies set: the session one by the page, the lasting one by a request.
+            site.send("/micro", "frame:" + OPERATOR_URL + "/keep")
+            wait_for(lambda: any("session=yes" in c and "kept=yes" in c for c in cookies(site)),
+                     "both cookies in a request")
+            self.click_control(launcher, "FormLogin.xml", "closebtn")
+            self.assertEqual(self.client.wait_exit(30), 0)
+            with site._lock:
+                site.requests.clear()
+                site.reports.clear()
+            self.start_client(name="second")
+            self.launcher()
+            wait_for(lambda: site.report_values("loaded"), "the login page after the restart")
+            sent = cookies(site)
+            self.assertTrue(any("kept=yes" in c for c in sent), sent)
+            self.assertFalse(any("session=yes" in c for c in sent[:1]), sent)
+
+
+class NoDisplay(unittest.TestCase):
+    def test_says_so_and_ends_with_1(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env["QT_QPA_PLATFORM"] = "xcb"
+        home = os.path.join(build_dir(), "no-display-home")
+        shutil.rmtree(home, ignore_errors=True)
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        env["HOME"] = home
+        env["XDG_CONFIG_HOME"] = os.path.join(home, ".config")
+        result = subprocess.run([os.path.join(build_dir(), "orvenhal")], env=env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("orvenhal: cannot open a window: no graphical display could be opened "
+                      "(DISPLAY is not set)", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
