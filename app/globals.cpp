@@ -5,4 +5,5 @@
 
 HWND g_hLoginWnd = nullptr;
 
-CefRefPtr<SimpleHandler> g_handler(new SimpleHandler(LoginPageUrl()));
+CefRefPtr<SimpleHandler> g_handler(new SimpleHandler(SimpleHandler::GameAddresses::kHandOver,
+                                                     LoginPageUrl()));

@@ -11,13 +11,21 @@
 #include "browser/stopped_page.h"
 #include "ui/messages.h"
 
-SimpleHandler::SimpleHandler() : SimpleHandler(std::wstring()) {}
+SimpleHandler::SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl)
+    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, gameAddresses,
+                    std::move(homeUrl)) {}
 
-SimpleHandler::SimpleHandler(std::wstring homeUrl)
-    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, std::move(homeUrl)) {}
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameAddresses gameAddresses,
+                             std::wstring homeUrl)
+    : m_quit(std::move(quit)),
+      m_openPopup(std::move(openPopup)),
+      m_gameAddresses(gameAddresses),
+      m_strHome(std::move(homeUrl)) {}
 
-SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, std::wstring homeUrl)
-    : m_quit(std::move(quit)), m_openPopup(std::move(openPopup)), m_strHome(std::move(homeUrl)) {}
+void SimpleHandler::DropGameAddressesOfReload(const std::wstring& startUrl) {
+  m_reload = Reload::kAsked;
+  m_reloadUrl = startUrl;
+}
 
 bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
@@ -69,14 +77,26 @@ CefRefPtr<CefBrowser> SimpleHandler::GetBrowser() {
   return m_browsers.front();
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
-                                   CefRefPtr<CefRequest> request, bool) {
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+                                   CefRefPtr<CefRequest> request, bool is_redirect) {
   const std::wstring url = request->GetURL().ToWString();
-  if (IsGameAddress(url)) {
-    // Blocking: the URL text lives here only until the launcher has handled the message.
-    SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  if (m_reload == Reload::kAsked && !is_redirect && frame != nullptr && frame->IsMain() &&
+      url == m_reloadUrl) {
+    m_reload = Reload::kLoading;
   }
-  return false;
+  if (!IsGameAddress(url)) return false;
+  const bool handOver = m_gameAddresses == GameAddresses::kHandOver;
+  if (handOver && m_reload == Reload::kLoading) return true;
+  // Blocking: the URL text lives here only until the launcher has handled the message.
+  SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  return handOver;
+}
+
+void SimpleHandler::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool,
+                                         bool) {
+  if (m_reload == Reload::kLoading && !isLoading && !browser->IsLoading()) {
+    m_reload = Reload::kNone;
+  }
 }
 
 void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus) {

@@ -30,11 +30,26 @@ class SimpleHandler : public CefClient,
   using QuitRequest = std::function<void()>;
   using PopupOpener = std::function<void(const std::wstring& url)>;
 
-  SimpleHandler();
+  // What this client's browsers do with a game address once they have reported it.
+  enum class GameAddresses {
+    kFollow,    // go there: the game window's browser, whose request is the game's
+    kHandOver,  // stay: the launcher's login page; the game window makes the one request, so
+                // an operator's one-time login ticket is not spent by the hidden launcher
+  };
+
   // `homeUrl`: what F5 loads on a page that is no web page (blank, or left blank by a blocked
   // navigation); empty, F5 there does nothing.
-  explicit SimpleHandler(std::wstring homeUrl);
-  SimpleHandler(QuitRequest quit, PopupOpener openPopup, std::wstring homeUrl = std::wstring());
+  explicit SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl = std::wstring());
+  SimpleHandler(QuitRequest quit, PopupOpener openPopup,
+                GameAddresses gameAddresses = GameAddresses::kFollow,
+                std::wstring homeUrl = std::wstring());
+
+  // Called by the launcher as it sends its page back to `startUrl` for a game. A login page that
+  // forwards a logged-in player to the game at once (script, frame, HTTP redirect) reaches a
+  // game address again within that load; that is the page answering our reload, not the player
+  // asking for a game, so from that load's start to its end its game addresses are dropped
+  // unreported.
+  void DropGameAddressesOfReload(const std::wstring& startUrl);
 
   // CefClient
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
@@ -71,6 +86,8 @@ class SimpleHandler : public CefClient,
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status) override;
 
   // CefLoadHandler (engine's UI thread)
+  void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
+                            bool canGoForward) override;
   void OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, ErrorCode errorCode,
                    const CefString& errorText, const CefString& failedUrl) override;
 
@@ -85,7 +102,14 @@ class SimpleHandler : public CefClient,
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;
   PopupOpener m_openPopup;
+  GameAddresses m_gameAddresses;
   const std::wstring m_strHome;
+  // The launcher's reload and how far it has come: its start is its own navigation to the start
+  // address; a load that ends before that is one the reload cut short. Touched on the engine's
+  // thread, or by the launcher while that thread waits for its report.
+  enum class Reload { kNone, kAsked, kLoading };
+  Reload m_reload = Reload::kNone;
+  std::wstring m_reloadUrl;
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };

@@ -13,7 +13,9 @@ DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
-CDuiFormGame::CDuiFormGame() : CXMLWnd(L"FormGame.xml"), m_handler(new SimpleHandler()) {
+CDuiFormGame::CDuiFormGame()
+    : CXMLWnd(L"FormGame.xml"),
+      m_handler(new SimpleHandler(SimpleHandler::GameAddresses::kFollow)) {
   m_nid.cbSize = sizeof(m_nid);
 }
 

@@ -77,15 +77,21 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
   // The sender's text is valid only while we handle the message.
   const std::wstring gameUrl = url != nullptr ? url : L"";
 
-  if (CefRefPtr<CefBrowser> browser = g_handler->GetBrowser()) {
-    browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
-  }
-
   // A game window whose window is already gone (its farewell still on its way to us) no
   // longer counts as open.
   if (m_pGameWnd != nullptr && !IsWindow(m_hGameWnd)) {
     m_pGameWnd = nullptr;
     m_hGameWnd = nullptr;
+  }
+  // The game's own browser reports its game addresses too, and a login page may keep reaching
+  // one: once the game is open, a report only hides us again. Sending the hidden login page back
+  // on every report would reload it for as long as the game runs when the page forwards a
+  // logged-in player at once, each load asking for the game again.
+  if (m_pGameWnd == nullptr) {
+    if (CefRefPtr<CefBrowser> browser = g_handler->GetBrowser()) {
+      g_handler->DropGameAddressesOfReload(LoginPageUrl());
+      browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
+    }
   }
   if (m_pGameWnd == nullptr) {
     auto* game = new CDuiFormGame();

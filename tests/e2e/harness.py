@@ -45,6 +45,16 @@ def wait_for(condition, what, timeout=DEFAULT_TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def holds_for(condition, what, seconds):
+    """Fails with `what` as soon as `condition` turns false within the next `seconds`: for what
+    must not happen (a reload, a window), watched over a period that shows it if it would."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not condition():
+            raise AssertionError(what)
+        time.sleep(0.05)
+
+
 def _kill_group(proc, grace=5.0):
     if proc is None or proc.poll() is not None:
         return

@@ -187,3 +187,41 @@ TEST(Popups, AlwaysCancelledAndHandedToTheOpener) {
   EXPECT_EQ(r.popups.size(), 3u);  // the opener decides what may open
   EXPECT_EQ(popupClient.get(), nullptr);
 }
+
+namespace {
+
+class StandInRequest : public CefRequest {
+ public:
+  explicit StandInRequest(const char* url) : m_url(url) {}
+  CefString GetURL() override { return m_url; }
+  CefString GetMethod() override { return CefString("GET"); }
+  bool IsReadOnly() override { return true; }
+
+ private:
+  CefString m_url;
+  IMPLEMENT_REFCOUNTING(StandInRequest);
+};
+
+}  // namespace
+
+TEST(GameAddresses, TheLoginPageHandsThemOverTheGameGoesThere) {
+  using GA = SimpleHandler::GameAddresses;
+  struct Case {
+    GA role;
+    const char* url;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {GA::kHandOver, "http://op.example/game?client=2&ticket=1", true},
+      {GA::kHandOver, "http://op.example/frame?x=1&client=3", true},
+      {GA::kHandOver, "http://op.example/micro", false},
+      {GA::kFollow, "http://op.example/game?client=2&ticket=1", false},
+      {GA::kFollow, "http://op.example/micro", false},
+  };
+  for (const Case& c : cases) {
+    CefRefPtr<SimpleHandler> client(new SimpleHandler([] {}, [](const std::wstring&) {}, c.role));
+    EXPECT_EQ(client->OnBeforeBrowse(nullptr, nullptr, new StandInRequest(c.url), false),
+              c.cancelled)
+        << c.url;
+  }
+}
