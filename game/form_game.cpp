@@ -114,6 +114,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SIZE:
       if (ready && !m_bFullScreen) UpdateLayout();
+      // Restored, by whatever means, after the boss key minimised it.
+      if (m_bBossMinimised && wParam != SIZE_MINIMIZED) BackFromBossKey();
       // A later layout, once the size change has settled.
       PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
       break;
@@ -149,7 +151,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
-      SetGameAudioMuted(m_bHidden);
+      SetGameAudioMuted(AwayByBossKey());
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
@@ -157,7 +159,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_EXIT_FULLSCREEN:
       // A request from a bar that the boss key has closed since: the player comes back to full
       // screen, where they left.
-      if (!m_bHidden) ExitFullScreen();
+      if (!AwayByBossKey()) ExitFullScreen();
       break;
     case WM_SKIN_FAULT:
       ShowSkinFault(m_hWnd, wParam);

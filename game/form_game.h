@@ -67,6 +67,11 @@ class CDuiFormGame : public CXMLWnd {
  private:
   void TellLauncherGameIsOver();
   void RestoreFromTray();
+  // The window is back from the boss key, however it came (tray icon, key, taskbar): the
+  // sound as the player has it, and full screen as it was.
+  void BackFromBossKey();
+  // Hidden behind the tray or minimised by the boss key: the boss key's mute holds.
+  bool AwayByBossKey() const { return m_bHidden || m_bBossMinimised; }
   void AddTrayIcon();
   // The game's sound: muted while `bossMuted` or while the player has muted it.
   void SetGameAudioMuted(bool bossMuted);
@@ -89,6 +94,8 @@ class CDuiFormGame : public CXMLWnd {
   NOTIFYICONDATAW m_nid = {};
   bool m_bTrayIcon = false;  // our icon is in the tray now: at most one, ever
   bool m_bHidden = false;
+  // Minimised by the boss key, where there was no tray, until the window is restored.
+  bool m_bBossMinimised = false;
   bool m_bFullScreen = false;
   WINDOWPLACEMENT m_wpWindowed = {};
   // The bar's window while full screen lasts, else null. The bar frees itself however its

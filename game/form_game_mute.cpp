@@ -42,7 +42,7 @@ void CDuiFormGame::InitMute() {
 
 void CDuiFormGame::ToggleMute() {
   m_bPlayerMuted = !m_bPlayerMuted;
-  SetGameAudioMuted(m_bHidden);
+  SetGameAudioMuted(AwayByBossKey());
   ShowMuteState();
   if (m_bFullScreen) {
     // The toolbar that shows the state is covered: the notice says it instead.

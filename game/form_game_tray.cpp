@@ -1,6 +1,8 @@
 // The boss key: the game window hides at once behind a tray icon (and its sound goes quiet); a
 // click on the icon, or the boss key again, brings it back where it was, with the sound as the
-// player had it (form_game_mute.cpp).
+// player had it (form_game_mute.cpp). Without a tray it minimises the window instead, and however
+// the window comes back from there (the key, the taskbar, the window manager) it comes back the
+// same way.
 #include <cef_browser.h>
 
 #include <algorithm>
@@ -14,20 +16,23 @@
 void CDuiFormGame::HideToTray() {
   // One icon at most: the one already there stays the way back.
   if (!m_bTrayIcon) AddTrayIcon();
-  SetGameAudioMuted(true);
-  if (m_bTrayIcon) {
-    if (m_bFullScreen) {
-      // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
-      // and its key is the desktop's again while the game is away.
-      CloseFullScreenBar();
-      ReleaseExitFullScreenKey();
-    }
-    ShowWindow(false, true);
-  } else {
+  if (!m_bTrayIcon) {
     // No tray to show the icon: a hidden window could come back only by the hotkey, which
     // does not reach the program on every desktop (under XWayland, once no X window has the
     // focus). Out of sight on the taskbar is the most the boss key can do then.
     m_bHidden = false;
+    m_bBossMinimised = true;
+  }
+  SetGameAudioMuted(true);
+  if (m_bFullScreen) {
+    // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
+    // and its key is the desktop's again while the game is away.
+    CloseFullScreenBar();
+    ReleaseExitFullScreenKey();
+  }
+  if (m_bTrayIcon) {
+    ShowWindow(false, true);
+  } else {
     ::ShowWindow(m_hWnd, SW_MINIMIZE);
   }
 }
@@ -56,10 +61,19 @@ bool CDuiFormGame::RemoveTrayIcon() {
 void CDuiFormGame::RestoreFromTray() {
   m_bHidden = false;
   if (IsIconic(m_hWnd)) {
-    ::ShowWindow(m_hWnd, SW_RESTORE);  // minimised by the boss key, where there is no tray
+    // Minimised by the boss key where there is no tray (or by the player): the restore tells
+    // the window (WM_SIZE), which then comes back as it does from the taskbar.
+    ::ShowWindow(m_hWnd, SW_RESTORE);
+    if (m_bBossMinimised) BackFromBossKey();  // had the restore not told it
   } else {
     ShowWindow(true, true);
+    BackFromBossKey();
   }
+  RemoveTrayIcon();
+}
+
+void CDuiFormGame::BackFromBossKey() {
+  m_bBossMinimised = false;
   if (m_bFullScreen) {
     // Back where the player was: the whole screen again, with its bar and its key.
     UpdateLayout();
@@ -67,5 +81,4 @@ void CDuiFormGame::RestoreFromTray() {
     GrabExitFullScreenKey();
   }
   SetGameAudioMuted(false);
-  RemoveTrayIcon();
 }

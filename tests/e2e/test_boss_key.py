@@ -1,11 +1,13 @@
 """The boss key hides the game behind a tray icon, quietly; the icon or the key brings it back
-where it was. Without a tray the game is never lost."""
+where it was. Without a tray the game is never lost, and comes back from the taskbar as it would
+from the tray."""
 
 import os
 import unittest
 
 from harness import SCREEN_H, SCREEN_W, build_dir, wait_for
 from harness import tray_icons as icons_on
+from test_extras import Traced
 from test_game_window import GameWindowCase
 
 
@@ -105,16 +107,57 @@ class BossKeyInFullScreen(TrayCase):
                 self.assertEqual(self.tray_icons(), [])
 
 
-class NoTray(GameWindowCase):
+class NoTray(Traced, GameWindowCase):
     tray = False
+
+    def wait_minimised(self):
+        wait_for(lambda: "Iconic" in self.display.run("xprop", "-id", str(self.game), "WM_STATE"),
+                 "the game to be minimised")
 
     def test_the_boss_key_never_loses_the_window(self):
         self.click("bosskeybtn")
         # Minimised, not hidden: the taskbar brings it back wherever the hotkey cannot.
-        wait_for(lambda: "Iconic" in self.display.run("xprop", "-id", str(self.game), "WM_STATE"),
-                 "the game to be minimised")
+        self.wait_minimised()
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+
+    def test_back_from_the_taskbar_the_game_sounds_and_shows_as_the_player_left_it(self):
+        windowed = self.display.geometry(self.game)
+        screen = (0, 0, SCREEN_W, SCREEN_H)
+        seen = self.wait_audio(False)
+        for full_screen in (False, True):
+            with self.subTest(full_screen=full_screen):
+                if full_screen:
+                    self.click("fullscreenbtn")
+                    wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
+                    wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+                self.display.key("ctrl+alt+b")
+                self.wait_minimised()
+                seen = self.wait_audio(True, seen)
+                if full_screen:
+                    wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+                    # The exit key is the desktop's while the game is away.
+                    self.display.key("F11")
+                else:
+                    # The player's own mute, switched while the game is away, leaves the boss
+                    # key's in place.
+                    self.display.key("ctrl+alt+m")
+                    seen = self.wait_audio(True, seen)
+                # As the taskbar brings a window back: through the window manager.
+                self.display.run("xdotool", "windowactivate", str(self.game))
+                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+                # The boss key's mute goes; the player's stays as they set it.
+                seen = self.wait_audio(not full_screen, seen)
+                if full_screen:
+                    wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                    self.assertEqual(self.display.geometry(self.game), screen)
+                    self.display.key("F11")  # the game's again
+                    wait_for(lambda: self.display.geometry(self.game) == windowed,
+                             "windowed again")
+                else:
+                    self.assertEqual(self.display.geometry(self.game), windowed)
+                    self.display.key("ctrl+alt+m")
+                    seen = self.wait_audio(False, seen)
 
 
 if __name__ == "__main__":
