@@ -150,7 +150,8 @@ class NoTray(Traced, GameWindowCase):
                 seen = self.wait_audio(not full_screen, seen)
                 if full_screen:
                     wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
-                    self.assertEqual(self.display.geometry(self.game), screen)
+                    wait_for(lambda: self.display.geometry(self.game) == screen,
+                             "full screen again")
                     self.display.key("F11")  # the game's again
                     wait_for(lambda: self.display.geometry(self.game) == windowed,
                              "windowed again")
