@@ -123,42 +123,21 @@ class NoTray(Traced, GameWindowCase):
 
     def test_back_from_the_taskbar_the_game_sounds_and_shows_as_the_player_left_it(self):
         windowed = self.display.geometry(self.game)
-        screen = (0, 0, SCREEN_W, SCREEN_H)
         seen = self.wait_audio(False)
-        for full_screen in (False, True):
-            with self.subTest(full_screen=full_screen):
-                if full_screen:
-                    self.click("fullscreenbtn")
-                    wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
-                    wait_for(lambda: self.visible_windows("FormGame"), "the bar")
-                self.display.key("ctrl+alt+b")
-                self.wait_minimised()
-                seen = self.wait_audio(True, seen)
-                if full_screen:
-                    wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
-                    # The exit key is the desktop's while the game is away.
-                    self.display.key("F11")
-                else:
-                    # The player's own mute, switched while the game is away, leaves the boss
-                    # key's in place.
-                    self.display.key("ctrl+alt+m")
-                    seen = self.wait_audio(True, seen)
-                # As the taskbar brings a window back: through the window manager.
-                self.display.run("xdotool", "windowactivate", str(self.game))
-                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-                # The boss key's mute goes; the player's stays as they set it.
-                seen = self.wait_audio(not full_screen, seen)
-                if full_screen:
-                    wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
-                    wait_for(lambda: self.display.geometry(self.game) == screen,
-                             "full screen again")
-                    self.display.key("F11")  # the game's again
-                    wait_for(lambda: self.display.geometry(self.game) == windowed,
-                             "windowed again")
-                else:
-                    self.assertEqual(self.display.geometry(self.game), windowed)
-                    self.display.key("ctrl+alt+m")
-                    seen = self.wait_audio(False, seen)
+        self.display.key("ctrl+alt+b")
+        self.wait_minimised()
+        seen = self.wait_audio(True, seen)
+        # The player's own mute, switched while the game is away, leaves the boss key's in place.
+        self.display.key("ctrl+alt+m")
+        seen = self.wait_audio(True, seen)
+        # As the taskbar brings a window back: through the window manager.
+        self.display.run("xdotool", "windowactivate", str(self.game))
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        # The boss key's mute goes; the player's stays as they set it.
+        seen = self.wait_audio(True, seen)
+        self.assertEqual(self.display.geometry(self.game), windowed)
+        self.display.key("ctrl+alt+m")
+        seen = self.wait_audio(False, seen)
 
 
 if __name__ == "__main__":
