@@ -151,8 +151,10 @@ class SecondarySkins(BrokenSkinCase):
         game = self.display.window("Orvenhal", pid=self.client.pid)
         before = self.display.geometry(game)
         message = "Orvenhal cannot show the full-screen bar:\n" + path + ":1: "
-        for times, way in enumerate(("Escape", "F11"), start=1):
-            with self.subTest(way=way):
+        # The page has the keyboard in full screen (Esc is the game's), so the way back without
+        # the bar is the exit key, twice in a row to show that nothing was left behind.
+        for times, way in enumerate(("F11", "F11"), start=1):
+            with self.subTest(time=times):
                 self.click_control(game, "FormGame.xml", "fullscreenbtn")
                 wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
                          "the game to cover the screen")

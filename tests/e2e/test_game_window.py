@@ -111,17 +111,18 @@ class FullScreen(GameWindowCase):
 
     def test_a_bar_closed_another_way_leaves_full_screen_working(self):
         before = self.display.geometry(self.game)
-        for way in ("F11", "Escape"):
-            with self.subTest(way=way):
-                self.click("fullscreenbtn")
-                wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                         "the game to cover the screen")
-                self.display.delete_window(self.bar())
-                wait_for(lambda: not self.visible_windows("FormGame"), "the bar to close")
-                self.display.key(way, window=self.game)
-                wait_for(lambda: self.display.geometry(self.game) == before,
-                         "the windowed placement")
-                self.assertTrue(self.client.running())
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the game to cover the screen")
+        self.display.delete_window(self.bar())
+        wait_for(lambda: not self.visible_windows("FormGame"), "the bar to close")
+        # Without the bar the game window's page has the keyboard, Esc included (the game may
+        # use it); the exit key still leads back.
+        self.display.key("Escape", window=self.game)
+        wait_for(lambda: "Escape" in self.site.report_values("key"), "Esc to reach the game")
+        self.display.key("F11", window=self.game)
+        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+        self.assertTrue(self.client.running())
 
     def test_the_exit_key_leaves_full_screen_while_the_page_has_the_focus(self):
         before = self.display.geometry(self.game)
