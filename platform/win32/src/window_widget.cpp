@@ -79,6 +79,13 @@ bool WindowWidget::event(QEvent* event) {
   }
   const bool topLevel = !record->IsChild();
   switch (event->type()) {
+    case QEvent::WinIdChange:
+      // Qt makes a new native window under a shown window, without showing it again, when the
+      // window's surface changes (the first OpenGL browser view inside it): the new one must
+      // carry the class too, or another process looking for this window never finds it.
+      if (topLevel && !record->embedded && internalWinId() != 0)
+        MarkWindowClass(this, record->className);
+      return QWidget::event(event);
     case QEvent::Show:
       // Sent before the native window is mapped: the last moment to tell the window system
       // who owns it. Qt forgets the relation whenever it makes a new native window, so it is
