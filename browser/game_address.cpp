@@ -1,19 +1,7 @@
 #include "browser/game_address.h"
 
-#include <cwctype>
+#include "browser/url_text.h"
 
-namespace {
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[i]))) != prefix[i])
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool IsGameAddress(std::wstring_view url) {
   // Only a web address: the game window has no address bar, so a local file or another scheme

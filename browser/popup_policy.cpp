@@ -1,21 +1,10 @@
 #include "browser/popup_policy.h"
 
+#include "browser/url_text.h"
+
 #include <algorithm>
 #include <cwctype>
 #include <string>
-
-namespace {
-
-bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[i]))) != prefix[i])
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool IsOpenablePopupTarget(std::wstring_view url) {
   // The engine hands us a parsed, canonical URL, but a page controls its text: accept only a
