@@ -103,8 +103,8 @@ class Display:
     def __exit__(self, *exc):
         self.close()
 
-    def _start(self):
-        self.log = open(os.path.join(self.workdir, "display.log"), "ab")
+    def _start_xvfb(self):
+        """A virtual screen of `size` on a free display number; `self.log` must be open."""
         for attempt in range(20):
             number = _free_display_number()
             width, height = self.size
@@ -115,11 +115,14 @@ class Display:
                 wait_for(lambda: xvfb.poll() is None and self._xdpyinfo_ok(),
                          f"Xvfb :{number}", timeout=10)
                 self.procs.append(xvfb)
-                break
+                return
             except Timeout:
                 _kill_group(xvfb)
-        else:
-            raise RuntimeError("could not start Xvfb")
+        raise RuntimeError("could not start Xvfb")
+
+    def _start(self):
+        self.log = open(os.path.join(self.workdir, "display.log"), "ab")
+        self._start_xvfb()
         for i, (x, y, w, h, primary) in enumerate(self.monitors):
             # Millimetres at 96 dpi; "none": a monitor of its own, not tied to an output.
             name = ("*" if primary else "") + f"M{i}"

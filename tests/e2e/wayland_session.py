@@ -7,7 +7,7 @@ the outer display)."""
 import os
 import re
 
-from harness import Display, Timeout, _kill_group, _spawn, wait_for
+from harness import Display, _spawn, wait_for
 
 
 class WaylandSession(Display):
@@ -43,23 +43,6 @@ class WaylandSession(Display):
                  "weston's socket")
         # Weston's output window on the outer display, where input goes in.
         wait_for(lambda: self.outer_windows(), "weston's window")
-
-    def _start_xvfb(self):
-        from harness import _free_display_number
-        for _ in range(20):
-            number = _free_display_number()
-            width, height = self.size
-            xvfb = _spawn(["Xvfb", f":{number}", "-screen", "0", f"{width}x{height}x24",
-                           "-nolisten", "tcp", "-noreset"], log=self.log)
-            self.number = number
-            try:
-                wait_for(lambda: xvfb.poll() is None and self._xdpyinfo_ok(), f"Xvfb :{number}",
-                         timeout=10)
-                self.procs.append(xvfb)
-                return
-            except Timeout:
-                _kill_group(xvfb)
-        raise RuntimeError("could not start Xvfb")
 
     def _xdpyinfo_ok(self):
         import subprocess
