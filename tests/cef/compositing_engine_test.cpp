@@ -1,7 +1,7 @@
 // How the engine was started to draw, on the tests' Xvfb, which has no graphics device and whose
-// OpenGL is Mesa's software rasterizer: the views use that OpenGL (not the software scene graph)
-// with the engine's blocklist off, so pages get WebGL 1 and 2 that really draw, rendered by the
-// rasterizer; and a page's sound may start without a click.
+// OpenGL is Mesa's software rasterizer: the views draw with the software scene graph while the
+// engine's GPU code runs on that OpenGL, so pages get WebGL 1 and 2 that really draw, rendered by
+// the rasterizer; and a page's sound may start without a click.
 #include <QByteArray>
 #include <QQuickWindow>
 #include <QString>
@@ -21,9 +21,9 @@ TEST(EngineCompositing, ASoftwareRasterizerIsUsedFully) {
   ASSERT_FALSE(renderer.empty()) << "the display offers no OpenGL to decide on";
   ASSERT_EQ(cefqt::DrawingFor(renderer), cefqt::Drawing::kSoftwareGl)
       << "Xvfb's OpenGL was " << renderer;
-  // The scene-graph backend by name, which Qt WebEngine goes by: the default (OpenGL), not
-  // "software", which would have the engine turn its GPU code off.
-  EXPECT_NE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << renderer;
+  // Frames are composited in software, so the scene graph must be the software one. By name,
+  // which Qt WebEngine goes by (graphicsApi() goes on naming the RHI's default).
+  EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << renderer;
   const std::string flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
   for (const std::string& flag : cefqt::SwitchesFor(cefqt::Drawing::kSoftwareGl)) {
     EXPECT_NE(flags.find(flag), std::string::npos) << flags;

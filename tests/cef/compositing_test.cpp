@@ -1,5 +1,5 @@
 // How the engine draws follows the OpenGL renderer: a graphics processor keeps the engine's
-// defaults, a software rasterizer is used fully (blocklist off, GPU rasterization on), and
+// defaults, a software rasterizer runs WebGL while the frames are composited in software, and
 // without any OpenGL the views draw in software.
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ TEST(Compositing, TheRendererDecidesHowTheEngineDraws) {
 
 TEST(Compositing, OnlyASoftwareRasterizerGetsSwitchesOfItsOwn) {
   const std::vector<std::string> software = cefqt::SwitchesFor(Drawing::kSoftwareGl);
-  EXPECT_EQ(software,
-            (std::vector<std::string>{"--ignore-gpu-blocklist", "--enable-gpu-rasterization"}));
+  EXPECT_EQ(software, (std::vector<std::string>{"--enable-webgl-software-rendering",
+                                                "--disable-gpu-compositing"}));
   EXPECT_TRUE(cefqt::SwitchesFor(Drawing::kGpu).empty()) << "a GPU keeps Chromium's own rules";
   EXPECT_TRUE(cefqt::SwitchesFor(Drawing::kSoftware).empty());
 }

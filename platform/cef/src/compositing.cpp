@@ -25,9 +25,11 @@ Drawing DrawingFor(const std::string& renderer) {
 
 std::vector<std::string> SwitchesFor(Drawing drawing) {
   if (drawing != Drawing::kSoftwareGl) return {};
-  // The blocklist is what turns GPU compositing, GPU rasterization and WebGL off on a software
-  // rasterizer; rasterization stays off for it unless asked for.
-  return {"--ignore-gpu-blocklist", "--enable-gpu-rasterization"};
+  // Qt WebEngine's own switch: the GPU code runs on the rasterizer although the scene graph is
+  // software (Qt adds --ignore-gpu-blocklist, without which Chromium refuses WebGL there). The
+  // software scene graph can only draw bitmaps, so the compositing must stay in software: a GL
+  // texture handed to it brings the program down.
+  return {"--enable-webgl-software-rendering", "--disable-gpu-compositing"};
 }
 
 std::string OpenGlRenderer() {
@@ -58,14 +60,19 @@ Drawing ChooseCompositing(bool openGlPossible, std::vector<std::string>& switche
   const Drawing drawing = DrawingFor(renderer);
   for (std::string& flag : SwitchesFor(drawing)) switches.push_back(std::move(flag));
   if (drawing == Drawing::kSoftware) {
-    // Qt WebEngine sees the software scene graph and starts Chromium without GPU compositing:
-    // the frames arrive as bitmaps and are drawn with QPainter. With no OpenGL at all this is
-    // the only way the views can draw.
+    // Qt WebEngine sees the software scene graph and starts Chromium without its GPU code: the
+    // frames arrive as bitmaps and are drawn with QPainter. With no OpenGL at all this is the
+    // only way the views can draw.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     notes.push_back("no OpenGL here; the browser views draw in software, without WebGL");
   } else if (drawing == Drawing::kSoftwareGl) {
+    // On a rasterizer that runs on the CPU every OpenGL pass costs CPU time. Frames composited
+    // in software and drawn with QPainter, as without OpenGL, cost a fraction of compositing
+    // them through the rasterizer and then through Qt's windows again; WebGL still renders on
+    // the rasterizer and is read back into those frames.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     notes.push_back("OpenGL here is the software rasterizer \"" + renderer +
-                    "\"; the engine draws and runs WebGL on it");
+                    "\"; the views draw in software and WebGL runs on the rasterizer");
   }
   return drawing;
 }

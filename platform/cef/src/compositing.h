@@ -1,16 +1,17 @@
-// How the engine draws: on the graphics processor through OpenGL, on a software OpenGL
-// rasterizer (Mesa's llvmpipe, SwiftShader) the same way, or, with no OpenGL at all, with the
-// engine's own software path.
+// How the engine draws: on the graphics processor through OpenGL; on a software OpenGL
+// rasterizer (Mesa's llvmpipe, SwiftShader) with the GPU code on the rasterizer but the frames
+// composited and drawn in software; or, with no OpenGL at all, with the engine's own software
+// path.
 //
-// On a software rasterizer Chromium blocklists itself down to that software path: canvas drawn
-// on the CPU by Skia and handed over as bitmaps, and no WebGL. Measured on such a machine with a
-// page drawing 600 rotated images per frame, that path gives 2-3 fps where drawing through the
-// rasterizer (the blocklist ignored, canvas rasterized by the GPU code) is as fast as Chromium
-// itself on the same page, and WebGL works: game engines pick it and run faster than in
-// Chromium's own software WebGL. The price is compositing on the CPU: a full-screen animation
-// that the software path draws at 60 fps gets about half that, with more CPU, and the start
-// loads the rasterizer. Games are what this program is for, so the views use OpenGL whenever
-// there is one, and on a software rasterizer the engine is told to use it fully.
+// On a software rasterizer Chromium blocklists itself down to that software path: no WebGL, and
+// canvas games crawl (a Phaser scene of 640 sprites at under 1 fps where Chromium draws 20).
+// Compositing through the rasterizer as on a GPU gives WebGL and about 9 fps there, but every
+// frame then passes through the rasterizer twice, once in Chromium and once in Qt's windows:
+// seven times Chromium's CPU for a full-window animation, which still missed frames, hundreds of
+// milliseconds more for each start and each game window, and pages left blank for seconds on two
+// cores. The middle way keeps nearly all of the games' gain (the same scene at 8 fps, and WebGL
+// that is faster than Chromium's own software WebGL) at the cost of the software path: the GPU code
+// runs on the rasterizer for WebGL and the frames are composited in software.
 // Main thread only, after the QApplication exists and before the first profile or view.
 #pragma once
 
@@ -24,7 +25,7 @@ bool IsSoftwareRenderer(const std::string& renderer);
 
 enum class Drawing {
   kGpu,         // a graphics processor's OpenGL: the engine's defaults
-  kSoftwareGl,  // a software rasterizer: OpenGL all the same, with the engine's blocklist off
+  kSoftwareGl,  // a software rasterizer: WebGL on it, the frames composited in software
   kSoftware,    // no OpenGL at all (renderer empty): the software scene graph
 };
 
