@@ -137,8 +137,34 @@ void BrowserPage::NoteScriptPopup() {
 }
 
 void BrowserPage::ShowHtml(const QString& html, const QUrl& base) {
-  ++own_content_pending_;
+  // A newer text replaces one whose navigation has not come yet: one pending at most, so that
+  // no later data: navigation of the page itself passes for the layer's own.
+  own_content_pending_ = 1;
+  own_html_ = html;
+  own_base_ = base;
+  own_retries_ = 0;
   setHtml(html, base);
+}
+
+bool BrowserPage::RetryOwnContent(const QWebEngineLoadingInfo& info) {
+  // The engine sometimes ends the load of a text shown in place of a failed page at once, with
+  // no error (code 0), when the failed navigation has not quite settled; shown again a moment
+  // later it loads. That failure is the engine's, not the client's, who never saw the data:
+  // address: it is not reported.
+  if (own_html_.isNull() || info.url().scheme() != QLatin1String("data") ||
+      info.status() != QWebEngineLoadingInfo::LoadFailedStatus || info.errorCode() != 0 ||
+      own_retries_ >= kOwnContentRetries) {
+    return false;
+  }
+  const int retries = own_retries_ + 1;
+  QTimer::singleShot(kOwnContentRetryMs, this, [this, retries] {
+    if (own_html_.isNull()) return;  // something else was loaded meanwhile
+    const QString html = own_html_;
+    const QUrl base = own_base_;
+    ShowHtml(html, base);
+    own_retries_ = retries;
+  });
+  return true;
 }
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType /*type*/) { return nullptr; }
@@ -165,6 +191,7 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
     --own_content_pending_;
     return;
   }
+  if (request.isMainFrame()) own_html_.clear();  // the page goes elsewhere: no text to show again
   // Refused before the client hears of it: a page that cannot load an address must not be
   // able to have the program act on it either (open the game window on it, say). The page that
   // navigates stands for the requester; what the program loads itself (typed) is its own call.
@@ -197,6 +224,8 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
 
 void BrowserPage::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
   if (!browser_) return;
+  if (RetryOwnContent(info)) return;
+  if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) own_html_.clear();
   CefRefPtr<BrowserImpl> browser(browser_);
   CefRefPtr<CefLoadHandler> handler = browser->LoadHandler();
   if (!handler) return;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
+#include <QUrl>
 #include <QWebEnginePage>
 
 namespace cefqt {
@@ -32,6 +34,8 @@ class BrowserPage : public QWebEnginePage {
  private:
   void OnNavigationRequested(class QWebEngineNavigationRequest& request);
   void OnLoadingChanged(const class QWebEngineLoadingInfo& info);
+  // True when `info` ends a load of ShowHtml's text that the engine dropped; it is shown again.
+  bool RetryOwnContent(const class QWebEngineLoadingInfo& info);
 
   // Counts pop-ups that no click asked for, and keeps script pop-ups off after a storm.
   void NoteScriptPopup();
@@ -40,7 +44,14 @@ class BrowserPage : public QWebEnginePage {
   QElapsedTimer popup_clock_;
   int popups_in_window_ = 0;
   bool calming_ = false;
-  int own_content_pending_ = 0;  // ShowHtml calls whose navigation has not come by yet
+  int own_content_pending_ = 0;  // 1 while ShowHtml's navigation has not come by yet
+  // ShowHtml's text until it has loaded or the page went elsewhere, and how often it was shown
+  // again.
+  QString own_html_;
+  QUrl own_base_;
+  int own_retries_ = 0;
+  static constexpr int kOwnContentRetries = 3;
+  static constexpr int kOwnContentRetryMs = 100;
 };
 
 }  // namespace cefqt
