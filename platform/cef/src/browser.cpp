@@ -16,6 +16,7 @@
 #include "browser_view.h"
 #include "context.h"
 #include "frame.h"
+#include "heap_trim.h"
 
 namespace cefqt {
 
@@ -237,6 +238,7 @@ void BrowserImpl::ViewDestroyed() {
     }
   }
   client_ = nullptr;
+  TrimHeapSoon();
 }
 
 void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
