@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.request
@@ -70,10 +71,30 @@ def _kill_group(proc, grace=5.0):
         proc.wait(grace)
 
 
+# Everything _spawn started, for a test that is stopped from outside.
+_spawned = []
+
+
 def _spawn(args, env=None, log=None, **kwargs):
-    return subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
                             stdout=log or subprocess.DEVNULL, stderr=subprocess.STDOUT,
                             start_new_session=True, **kwargs)
+    _spawned[:] = [p for p in _spawned if p.poll() is None] + [proc]
+    return proc
+
+
+def _stop_everything_and_exit(signum, _frame):
+    """A test stopped with SIGTERM (a time limit, a CI runner) takes its X servers, window
+    managers and clients with it: they run in sessions of their own and would outlive it."""
+    for proc in _spawned:
+        if proc.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(proc.pid, signal.SIGKILL)
+    os._exit(128 + signum)
+
+
+if threading.current_thread() is threading.main_thread():
+    signal.signal(signal.SIGTERM, _stop_everything_and_exit)
 
 
 class Display:
