@@ -139,6 +139,28 @@ class NoTray(Traced, GameWindowCase):
         self.display.key("ctrl+alt+m")
         seen = self.wait_audio(False, seen)
 
+    def test_back_from_the_taskbar_full_screen_comes_back_with_its_bar_and_sound(self):
+        windowed = self.display.geometry(self.game)
+        screen = (0, 0, SCREEN_W, SCREEN_H)
+        seen = self.wait_audio(False)
+        self.click("fullscreenbtn")
+        wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
+        wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+        self.display.key("ctrl+alt+b")
+        self.wait_minimised()
+        seen = self.wait_audio(True, seen)
+        wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+        # The exit key is the desktop's while the game is away.
+        self.display.key("F11")
+        # As the taskbar brings a window back: through the window manager.
+        self.display.run("xdotool", "windowactivate", str(self.game))
+        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+        seen = self.wait_audio(False, seen)
+        wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+        wait_for(lambda: self.display.geometry(self.game) == screen, "full screen again")
+        self.display.key("F11")  # the game's again
+        wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -22,6 +22,9 @@ namespace {
 
 // WINDOWPLACEMENT.flags: a minimised window that comes back maximised.
 constexpr UINT kRestoreToMaximized = 0x0002;
+// How long a window manager may take to confirm a minimisation that the layer asked of it
+// directly; a window it never minimises counts as restored again after that.
+constexpr int kMinimizeConfirmMs = 2000;
 
 enum class ShowState { Keep, Normal, Minimized, Maximized, Restore };
 
@@ -275,8 +278,10 @@ void NotifyGeometry(const RecordPtr& record, bool force) {
   QWidget* widget = record->widget;
   if (widget == nullptr || record->creating || record->proc == nullptr) return;
   const bool topLevel = !record->IsChild();
+  if (record->minimizing && (widget->isMinimized() || record->minimizing->hasExpired()))
+    record->minimizing.reset();  // the window manager has done it (or never will)
   UINT type = SIZE_RESTORED;
-  if (topLevel && widget->isMinimized()) {
+  if (topLevel && (widget->isMinimized() || record->minimizing)) {
     type = SIZE_MINIMIZED;
   } else if (topLevel && widget->isMaximized()) {
     type = SIZE_MAXIMIZED;
@@ -404,6 +409,19 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
       target = (current & Qt::WindowMinimized) ? (current & ~Qt::WindowMinimized)
                                                : (current & ~sizeStates);
       break;
+  }
+  if (!(target & Qt::WindowMinimized)) record->minimizing.reset();  // restored by the program
+  if (state == ShowState::Minimized && (current & Qt::WindowFullScreen) &&
+      !(current & Qt::WindowMinimized) && !widget->isHidden() && !record->embedded &&
+      IconifyX11Window(widget)) {
+    // Qt would take the window out of full screen and put it back while asking the window
+    // manager to minimise it, and report the state in between as a restored window: the
+    // program would hear it come back (and bring back what goes with it) while it is going
+    // away. Asked for directly, the minimisation leaves the full-screen state alone; until the
+    // window manager confirms it, the window counts as minimised already, as on Windows.
+    record->minimizing = QDeadlineTimer(kMinimizeConfirmMs);
+    NotifyGeometry(record);
+    return wasVisible;
   }
   widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   if (target != current) widget->setWindowState(target);
@@ -664,8 +682,9 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL IsIconic(HWND hwnd) {
   WIN32_ON_MAIN_THREAD(IsIconic(hwnd));
   RecordPtr record = FindRecordOrFail(hwnd);
-  return record && record->widget && !record->IsChild() && record->widget->isMinimized() ? TRUE
-                                                                                         : FALSE;
+  if (!record || !record->widget || record->IsChild()) return FALSE;
+  if (record->minimizing && record->minimizing->hasExpired()) record->minimizing.reset();
+  return record->widget->isMinimized() || record->minimizing ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd) {

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -55,6 +56,9 @@ struct WindowRecord {
   std::optional<QPoint> sentPos;
   std::optional<QSize> sentSize;
   UINT sentSizeType = SIZE_RESTORED;
+  // ShowWindow minimised the window, and the window manager has not yet confirmed it: until it
+  // does (or this passes), a state without "minimised" is its way there, not a restore.
+  std::optional<QDeadlineTimer> minimizing;
   // The restored (neither minimised nor maximised) geometry of a top-level window.
   QRect normalRect;
   // SetWindowPlacement changed normalRect while the window was maximised or minimised: the next

@@ -115,6 +115,15 @@ bool X11WorkArea(QRect* area) {
   return found;
 }
 
+bool IconifyX11Window(QWidget* window) {
+  Display* display = X11Display();
+  if (display == nullptr || window == nullptr || window->windowHandle() == nullptr) return false;
+  const bool sent =
+      XIconifyWindow(display, static_cast<::Window>(window->winId()), DefaultScreen(display)) != 0;
+  XFlush(display);
+  return sent;
+}
+
 void SetX11FullScreenState(QWidget* window, bool fullScreen) {
   Display* display = X11Display();
   if (display == nullptr || window == nullptr || window->windowHandle() == nullptr) return;

@@ -29,4 +29,8 @@ bool X11WorkArea(QRect* area);
 // manager as EWMH prescribes (and on the property itself while the window is unmapped).
 void SetX11FullScreenState(QWidget* window, bool fullScreen);
 
+// Asks the window manager to minimise a mapped top-level window (ICCCM's WM_CHANGE_STATE),
+// leaving the rest of its state alone. False without X11.
+bool IconifyX11Window(QWidget* window);
+
 }  // namespace win32::detail
