@@ -165,7 +165,9 @@ class Display:
                      "the tray to take its selection")
         self.procs.append(_spawn(["openbox", "--sm-disable"], env=self.env(), log=self.log))
         wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "openbox to manage")
-        if self.panel:
+        # The tray's strut too: a program started before openbox has taken it in places its
+        # windows in a work area that shrinks under them (seen on a small screen).
+        if self.panel or self.tray:
             wait_for(lambda: self.work_area() != (0, 0) + self.size,
                      "the panel to reserve its strip")
 
