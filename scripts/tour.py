@@ -84,7 +84,8 @@ def main():
             shot("full-screen-bar-shown")
             wait_for(lambda: display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
             shot("full-screen-bar-hidden")
-            # The bar has hidden itself: the game page has the keys and its Esc; F11 leaves full screen.
+            # The bar has hidden itself: the game page has the keys and its Esc; F11 leaves
+            # full screen.
             display.key("F11")
             wait_for(lambda: not display.windows(name="^FormGame$", pid=client.pid), "windowed")
 

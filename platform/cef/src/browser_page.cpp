@@ -137,13 +137,17 @@ void BrowserPage::NoteScriptPopup() {
 }
 
 void BrowserPage::ShowHtml(const QString& html, const QUrl& base) {
-  // A newer text replaces one whose navigation has not come yet: one pending at most, so that
-  // no later data: navigation of the page itself passes for the layer's own.
-  own_content_pending_ = 1;
   own_html_ = html;
   own_base_ = base;
   own_retries_ = 0;
-  setHtml(html, base);
+  LoadOwnContent();
+}
+
+void BrowserPage::LoadOwnContent() {
+  // A newer text replaces one whose navigation has not come yet: one pending at most, so that
+  // no later data: navigation of the page itself passes for the layer's own.
+  own_content_pending_ = 1;
+  setHtml(own_html_, own_base_);
 }
 
 bool BrowserPage::RetryOwnContent(const QWebEngineLoadingInfo& info) {
@@ -156,13 +160,9 @@ bool BrowserPage::RetryOwnContent(const QWebEngineLoadingInfo& info) {
       own_retries_ >= kOwnContentRetries) {
     return false;
   }
-  const int retries = own_retries_ + 1;
-  QTimer::singleShot(kOwnContentRetryMs, this, [this, retries] {
-    if (own_html_.isNull()) return;  // something else was loaded meanwhile
-    const QString html = own_html_;
-    const QUrl base = own_base_;
-    ShowHtml(html, base);
-    own_retries_ = retries;
+  ++own_retries_;
+  QTimer::singleShot(kOwnContentRetryMs, this, [this] {
+    if (!own_html_.isNull()) LoadOwnContent();  // unless something else was loaded meanwhile
   });
   return true;
 }

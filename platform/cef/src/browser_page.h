@@ -34,6 +34,8 @@ class BrowserPage : public QWebEnginePage {
  private:
   void OnNavigationRequested(class QWebEngineNavigationRequest& request);
   void OnLoadingChanged(const class QWebEngineLoadingInfo& info);
+  // Loads ShowHtml's text as it is kept below.
+  void LoadOwnContent();
   // True when `info` ends a load of ShowHtml's text that the engine dropped; it is shown again.
   bool RetryOwnContent(const class QWebEngineLoadingInfo& info);
 

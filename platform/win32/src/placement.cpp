@@ -274,14 +274,23 @@ void UpdateFullScreenState(const RecordPtr& record) {
   SetX11FullScreenState(widget, want);
 }
 
+namespace {
+
+// Minimised, or on its way there by the layer's own request to the window manager.
+bool Minimized(const RecordPtr& record) {
+  if (record->minimizing && (record->widget->isMinimized() || record->minimizing->hasExpired()))
+    record->minimizing.reset();  // the window manager has done it (or never will)
+  return record->widget->isMinimized() || record->minimizing.has_value();
+}
+
+}  // namespace
+
 void NotifyGeometry(const RecordPtr& record, bool force) {
   QWidget* widget = record->widget;
   if (widget == nullptr || record->creating || record->proc == nullptr) return;
   const bool topLevel = !record->IsChild();
-  if (record->minimizing && (widget->isMinimized() || record->minimizing->hasExpired()))
-    record->minimizing.reset();  // the window manager has done it (or never will)
   UINT type = SIZE_RESTORED;
-  if (topLevel && (widget->isMinimized() || record->minimizing)) {
+  if (topLevel && Minimized(record)) {
     type = SIZE_MINIMIZED;
   } else if (topLevel && widget->isMaximized()) {
     type = SIZE_MAXIMIZED;
@@ -682,9 +691,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 BOOL IsIconic(HWND hwnd) {
   WIN32_ON_MAIN_THREAD(IsIconic(hwnd));
   RecordPtr record = FindRecordOrFail(hwnd);
-  if (!record || !record->widget || record->IsChild()) return FALSE;
-  if (record->minimizing && record->minimizing->hasExpired()) record->minimizing.reset();
-  return record->widget->isMinimized() || record->minimizing ? TRUE : FALSE;
+  return record && record->widget && !record->IsChild() && Minimized(record) ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd) {
