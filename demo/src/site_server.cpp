@@ -1,5 +1,7 @@
 #include "site_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -29,6 +31,14 @@ SiteServer::SiteServer(std::string name, std::filesystem::path root, std::vector
   // every game: never let a cache answer for the site.
   m_server.set_default_headers(
       {{"Cache-Control", "no-store"}, {"X-Content-Type-Options", "nosniff"}});
+  // The library's default is SO_REUSEPORT, with which a second demo site (or anything else that
+  // asks for it) shares a port that one already serves, and the requests go to either at random;
+  // and for a minute after the site stops, no server without it can have the port. Restarting on
+  // the port of a site that has just stopped is all that is wanted.
+  m_server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
 }
 
 int SiteServer::Bind(const std::string& host, int port) {

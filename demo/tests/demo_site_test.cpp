@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <string>
@@ -132,6 +134,33 @@ TEST_F(DemoSite, ListensOnTheLoopbackAddressOnly) {
   // answer there too.
   EXPECT_FALSE(Accepts("127.0.0.2", operator_port_));
   EXPECT_FALSE(Accepts("127.0.0.2", publisher_port_));
+}
+
+TEST_F(DemoSite, ASecondSiteCannotHaveItsPorts) {
+  SiteProcess second({DEMO_SITE_EXECUTABLE, "--operator-port", std::to_string(operator_port_),
+                      "--publisher-port", "0"});
+  EXPECT_EQ(second.WaitForExit(kExitTimeout), 1);
+  EXPECT_NE(second.ErrorOutput().find("cannot listen on 127.0.0.1:" +
+                                      std::to_string(operator_port_) + " for the operator site"),
+            std::string::npos)
+      << second.ErrorOutput();
+}
+
+TEST_F(DemoSite, ItsPortsAreFreeForAnyServerOnceItStops) {
+  // Answered requests leave their connections in TIME_WAIT on the site's port for a minute.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Get(operator_port_, "/micro"));
+  site_->Signal(SIGTERM);
+  ASSERT_EQ(site_->WaitForExit(kExitTimeout), 0) << site_->ErrorOutput();
+  // A server that asks only for SO_REUSEADDR, as most do (Python's http.server among them).
+  const int sock = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int yes = 1;
+  setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(operator_port_));
+  inet_pton(AF_INET, "127.0.0.1", &sa.sin_addr);
+  EXPECT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0) << std::strerror(errno);
+  close(sock);
 }
 
 class DemoSiteStop : public DemoSite, public ::testing::WithParamInterface<int> {};
