@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command on a private Xvfb display from :130-:139, managed by openbox as a desktop is,
+# Runs a command on a private Xvfb display from :130-:139 (ORVENHAL_CEF_TEST_DISPLAYS="FIRST-LAST"
+# chooses others, so that two checkouts can test side by side), managed by openbox as a desktop is,
 # with private XDG and temporary folders, and removes them all afterwards, whatever the command's
 # outcome.
 # Usage: run_on_xvfb.sh <command> [args...]
@@ -22,8 +23,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' INT TERM
 
+range=${ORVENHAL_CEF_TEST_DISPLAYS:-130-139}
+if ! [[ "$range" =~ ^([0-9]+)-([0-9]+)$ ]]; then
+  echo "run_on_xvfb: ORVENHAL_CEF_TEST_DISPLAYS='$range' is not a range like 130-139" >&2
+  exit 2
+fi
+first=${BASH_REMATCH[1]}
+last=${BASH_REMATCH[2]}
 display=""
-for n in $(seq 130 139); do
+for n in $(seq "$first" "$last"); do
   [ -e "/tmp/.X$n-lock" ] && continue
   # Xvfb writes the display number to the given descriptor once it accepts clients, and exits
   # at once when another server holds the display.
@@ -43,7 +51,7 @@ for n in $(seq 130 139); do
   xvfb_pid=""
 done
 if [ -z "$display" ]; then
-  echo "run_on_xvfb: no free display in :130-:139" >&2
+  echo "run_on_xvfb: no free display in :$first-:$last" >&2
   cat "$work/xvfb.log" >&2 2>/dev/null || true
   exit 1
 fi

@@ -348,9 +348,22 @@ def _single(items):
     return items[0] if len(items) == 1 else None
 
 
+def _display_range():
+    """The display numbers the harness may take: ORVENHAL_TEST_DISPLAYS="FIRST-LAST" keeps two
+    checkouts testing side by side out of each other's way (default 200-799)."""
+    spec = os.environ.get("ORVENHAL_TEST_DISPLAYS", "200-799")
+    match = re.fullmatch(r"(\d+)-(\d+)", spec.strip())
+    if not match or int(match.group(1)) > int(match.group(2)):
+        raise RuntimeError(f"ORVENHAL_TEST_DISPLAYS={spec!r} is not a range like 200-799")
+    return int(match.group(1)), int(match.group(2))
+
+
 def _free_display_number():
-    base = 200 + (os.getpid() % 400)
-    for n in range(base, base + 200):
+    first, last = _display_range()
+    count = last - first + 1
+    start = os.getpid() % count
+    for i in range(count):
+        n = first + (start + i) % count
         if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
             return n
     raise RuntimeError("no free X display number")
