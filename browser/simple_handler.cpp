@@ -117,8 +117,11 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
 
 bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                                   CefEventHandle, bool*) {
-  if (event.type != KEYEVENT_RAWKEYDOWN || event.windows_key_code != VK_F5 || event.modifiers != 0)
-    return false;
+  if (event.type != KEYEVENT_RAWKEYDOWN) return false;
+  // The window around the page has its keys first (the game window's full-screen key), as the
+  // page has the keyboard whenever that window is active.
+  if (OfferKeyToHost(browser, event)) return true;
+  if (event.windows_key_code != VK_F5 || event.modifiers != 0) return false;
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
@@ -132,6 +135,18 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
     frame->LoadURL(CefString(m_strHome));
   }
   return true;
+}
+
+bool SimpleHandler::OfferKeyToHost(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event) {
+  CefRefPtr<CefBrowserHost> host = browser->GetHost();
+  const HWND window = host ? host->GetOpenerWindowHandle() : nullptr;
+  if (window == nullptr) return false;
+  UINT modifiers = 0;
+  if (event.modifiers & EVENTFLAG_SHIFT_DOWN) modifiers |= MOD_SHIFT;
+  if (event.modifiers & EVENTFLAG_CONTROL_DOWN) modifiers |= MOD_CONTROL;
+  if (event.modifiers & EVENTFLAG_ALT_DOWN) modifiers |= MOD_ALT;
+  return SendMessageW(window, WM_BROWSER_KEY, static_cast<WPARAM>(event.windows_key_code),
+                      static_cast<LPARAM>(modifiers)) != 0;
 }
 
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {

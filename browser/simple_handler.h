@@ -58,9 +58,10 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
 
-  // CefKeyboardHandler (engine's UI thread): F5 loads the page's address again, as players expect
-  // of any browser window, so that an error page (a site that was down) gives way to the page once
-  // it is back.
+  // CefKeyboardHandler (engine's UI thread): each key is offered first to the window the browser
+  // was made in (WM_BROWSER_KEY); F5 loads the page's address again, as players expect of any
+  // browser window, so that an error page (a site that was down) gives way to the page once it is
+  // back.
   bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                      CefEventHandle os_event, bool* is_keyboard_shortcut) override;
 
@@ -98,6 +99,9 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefBrowser> GetBrowser();
 
  private:
+  // True when the window the browser was made in took the key for itself.
+  static bool OfferKeyToHost(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event);
+
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;

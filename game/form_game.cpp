@@ -127,15 +127,13 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       GiveKeyboardToGame();
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen && !m_bHidden) {
-        ExitFullScreen();
-        m_bFullScreen = false;
-      }
+      // The window itself has the keyboard only until its page can take it.
+      TakeKey(static_cast<UINT>(wParam), 0);
       break;
+    case WM_BROWSER_KEY:
+      return TakeKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam)) ? 1 : 0;
     case WM_HOTKEY:
-      if (m_nHotKeyExit != 0 && static_cast<int>(wParam) == m_nHotKeyExit) {
-        if (m_bFullScreen) ExitFullScreen();
-      } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
+      if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
         // Minimised by the boss key where there is no tray: the key brings it back as well.
         if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
           m_bHidden = true;
@@ -170,10 +168,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       TellLauncherGameIsOver();
       RemoveTrayIcon();
       if (m_nHotKeyBoss != 0) UnregisterHotKey(m_hWnd, m_nHotKeyBoss);
-      if (m_nHotKeyExit != 0) UnregisterHotKey(m_hWnd, m_nHotKeyExit);
       if (m_nHotKeyMute != 0) UnregisterHotKey(m_hWnd, m_nHotKeyMute);
       if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
-      m_nHotKeyBoss = m_nHotKeyExit = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
+      m_nHotKeyBoss = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
       m_pNotice = nullptr;  // owned, so destroyed with this window
       m_hNotice = nullptr;
       break;

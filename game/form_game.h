@@ -55,9 +55,9 @@ class CDuiFormGame : public CXMLWnd {
   bool RemoveTrayIcon();
   // Hands the game's page the keyboard if the game window is the active window.
   void GiveKeyboardToGame();
-  // After full-screen mode or its bar had the keyboard: the game window and its page get it
-  // back, if the game window or `bar` is the active window.
-  void TakeKeyboardBackFrom(HWND bar);
+  // A key pressed in the game window or its page (modifiers as MOD_* flags). True when the
+  // window takes it: the page then does not get it.
+  bool TakeKey(UINT vk, UINT modifiers);
 
   // The launcher, told when the game is over. Set by the launcher right after creation.
   HWND m_hLoginWnd = nullptr;
@@ -75,12 +75,11 @@ class CDuiFormGame : public CXMLWnd {
   void AddTrayIcon();
   // The game's sound: muted while `bossMuted` or while the player has muted it.
   void SetGameAudioMuted(bool bossMuted);
-  // The full-screen bar and the key that leaves full screen: taken on entering full screen and
-  // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
+  // The full-screen bar: opened on entering full screen and on coming back to it from the tray,
+  // closed on leaving it and on hiding behind the tray.
   bool OpenFullScreenBar();
   void CloseFullScreenBar();
-  void GrabExitFullScreenKey();
-  void ReleaseExitFullScreenKey();
+  bool PointerOnFullScreenBar() const;
 
   // The player's mute switch and the screenshot (form_game_mute.cpp, form_game_screenshot.cpp).
   void InitMute();
@@ -104,7 +103,6 @@ class CDuiFormGame : public CXMLWnd {
   HWND m_hFullScreenBar = nullptr;
   CefRefPtr<SimpleHandler> m_handler;
   CControlUI* m_pTopBg = nullptr;
-  int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise
   int m_nHotKeyBoss = 0;  // registered while the window exists, 0 if the desktop refused it
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs

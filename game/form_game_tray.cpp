@@ -25,10 +25,8 @@ void CDuiFormGame::HideToTray() {
   }
   SetGameAudioMuted(true);
   if (m_bFullScreen) {
-    // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
-    // and its key is the desktop's again while the game is away.
+    // Full screen stays the game's mode, to come back to; nothing of it stays on the screen.
     CloseFullScreenBar();
-    ReleaseExitFullScreenKey();
   }
   if (m_bTrayIcon) {
     ShowWindow(false, true);
@@ -75,10 +73,9 @@ void CDuiFormGame::RestoreFromTray() {
 void CDuiFormGame::BackFromBossKey() {
   m_bBossMinimised = false;
   if (m_bFullScreen) {
-    // Back where the player was: the whole screen again, with its bar and its key.
+    // Back where the player was: the whole screen again, with its bar.
     UpdateLayout();
     OpenFullScreenBar();
-    GrabExitFullScreenKey();
   }
   SetGameAudioMuted(false);
 }

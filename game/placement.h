@@ -29,7 +29,7 @@ inline constexpr int kBarHiddenOffset = -(kBarHeight - 1);
 inline constexpr int kBarShownOffset = -1;
 
 // Where the bar first opens: half the screen width minus half the bar, at the top.
-inline POINT BarOpeningOrigin(int screenWidth) { return POINT{screenWidth / 2 - 105, 0}; }
+inline POINT BarOpeningOrigin(int screenWidth) { return POINT{screenWidth / 2 - kBarWidth / 2, 0}; }
 
 // The bar's rectangle after a hide or a reveal: centred between x = 0 and the work area's right
 // edge, moved up by `dy`. A work area narrower than the bar at its right edge shifts the bar left

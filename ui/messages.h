@@ -17,6 +17,11 @@ inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;
 // page has not started loading yet).
 inline constexpr UINT WM_BROWSER_CREATED = WM_USER + 1007;
 
+// Sent by a browser client to the window a browser was made in, for each key the page is about
+// to get: wParam the virtual-key code, lParam the modifiers held (MOD_SHIFT, MOD_CONTROL,
+// MOD_ALT). A window that takes the key for itself returns nonzero, and the page does not get it.
+inline constexpr UINT WM_BROWSER_KEY = WM_USER + 1009;
+
 // Posted by a window to itself when a window it opens cannot be made from its skin; wParam says
 // which (ui/skin_fault.h). The player is told once the message that failed has been handled.
 inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;

@@ -565,6 +565,27 @@ class ClientCase(Case):
         cx, cy = control_center(skin, name, (x, y), (w, h))
         self.display.click(cx, cy)
 
+    # ---- full screen ----
+    BAR_NAME = "FullScreenBar"
+
+    def full_screen_bar(self, timeout=DEFAULT_TIMEOUT):
+        """The full-screen bar's window, once it is on the screen."""
+        return self.display.window(self.BAR_NAME, pid=self.client.pid, timeout=timeout)
+
+    def bar_shown(self):
+        return bool(self.visible_windows(self.BAR_NAME))
+
+    def enter_full_screen(self, game, screen=None, click=None):
+        """Clicks the game window's full-screen button (through `click(name)` where the window is
+        not drawn at its skin's size) and waits until the game covers `screen` (x, y, w, h; the
+        whole display unless said)."""
+        if click is None:
+            self.click_control(game, "FormGame.xml", "fullscreenbtn")
+        else:
+            click("fullscreenbtn")
+        screen = screen or (0, 0) + self.display.size
+        wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+
     def engine_processes(self):
         """The engine's helper processes below the client."""
         return [p for p in descendants(self.client.pid)

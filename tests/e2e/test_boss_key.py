@@ -76,12 +76,11 @@ class BossKeyInFullScreen(TrayCase):
         screen = (0, 0, SCREEN_W, SCREEN_H)
         for round in (1, 2):
             with self.subTest(round=round):
-                self.click("fullscreenbtn")
-                wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+                self.enter_full_screen(self.game, screen)
+                wait_for(self.bar_shown, "the bar")
                 self.display.key("ctrl+alt+b")
                 wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
-                wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+                wait_for(lambda: not self.bar_shown(), "the bar to go")
                 wait_for(self.tray_icons, "the tray icon")
                 # The exit key is the desktop's again: the hotkey pressed after it finds the
                 # game still hidden, and brings it back to full screen.
@@ -89,7 +88,7 @@ class BossKeyInFullScreen(TrayCase):
                 self.display.key("ctrl+alt+b")
                 wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
                 self.assertEqual(self.display.geometry(self.game), screen)
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(self.bar_shown, "the bar to come back")
                 wait_for(lambda: not self.tray_icons(), "the tray icon to go")
                 # Away again, and back through the icon this time.
                 self.display.key("ctrl+alt+b")
@@ -99,7 +98,7 @@ class BossKeyInFullScreen(TrayCase):
                 self.display.click(x + w // 2, y + h // 2)
                 wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
                 self.assertEqual(self.display.geometry(self.game), screen)
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(self.bar_shown, "the bar to come back")
                 wait_for(lambda: not self.tray_icons(), "the tray icon to go")
                 # The exit key is the game's again.
                 self.display.key("F11")
@@ -143,20 +142,19 @@ class NoTray(Traced, GameWindowCase):
         windowed = self.display.geometry(self.game)
         screen = (0, 0, SCREEN_W, SCREEN_H)
         seen = self.wait_audio(False)
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
-        wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+        self.enter_full_screen(self.game, screen)
+        wait_for(self.bar_shown, "the bar")
         self.display.key("ctrl+alt+b")
         self.wait_minimised()
         seen = self.wait_audio(True, seen)
-        wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+        wait_for(lambda: not self.bar_shown(), "the bar to go")
         # The exit key is the desktop's while the game is away.
         self.display.key("F11")
         # As the taskbar brings a window back: through the window manager.
         self.display.run("xdotool", "windowactivate", str(self.game))
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         seen = self.wait_audio(False, seen)
-        wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+        wait_for(self.bar_shown, "the bar to come back")
         wait_for(lambda: self.display.geometry(self.game) == screen, "full screen again")
         self.display.key("F11")  # the game's again
         wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")

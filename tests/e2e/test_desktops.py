@@ -7,7 +7,7 @@ import sys
 import unittest
 
 from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
-from skin_layout import control_center
+from skin_layout import bar_opening_x, control_center
 from test_game_window import GameWindowCase, LauncherCase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -78,9 +78,7 @@ class FittingCase(LauncherCase):
         # and toolbar on the screen.
         wait_for(lambda: self.display.geometry(game) == area, "the game window to take the work area")
         self.screenshot("game")
-        self.click_game(game, "fullscreenbtn")
-        screen = (0, 0) + self.display.size
-        wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(game))
         self.display.key("F11")
         wait_for(lambda: self.display.geometry(game) == area, "the windowed placement again")
@@ -152,12 +150,10 @@ class TwoMonitors(GameWindowCase):
         primary_area = (1920, ay, 1920, ah)
         self.assertEqual(self.display.geometry(self.game),
                          (1920 + (1920 - 1440) // 2, ay + (ah - 900) // 2, 1440, 900))
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (1920, 0, 1920, 1080),
-                 "the game to cover the primary monitor")
+        self.enter_full_screen(self.game, (1920, 0, 1920, 1080))
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(self.game))
-        bar = self.display.window("FormGame", pid=self.client.pid)
-        self.assertEqual(self.display.geometry(bar)[:2], (1920 + 960 - 105, 0))
+        bar = self.full_screen_bar()
+        self.assertEqual(self.display.geometry(bar)[:2], (bar_opening_x(1920, 1920), 0))
         # The bar shows above the game that the window manager now has full screen.
         green = (0x2a, 0x6e, 0x3f)
         self.display.move_mouse(1920 + 960, 0)  # down again, should it have hidden already

@@ -4,8 +4,9 @@ icon, as a player uses them."""
 import unittest
 
 from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W,
-                     wait_for)
+                     holds_for, wait_for)
 from fixture_site import FixtureSite
+from skin_layout import bar_opening_x
 
 RECHARGE = PUBLISHER_URL + "/media.php?s=/Pay/index.html"
 
@@ -64,19 +65,23 @@ class Toolbar(GameWindowCase):
 
 
 class FullScreen(GameWindowCase):
-    def bar(self):
-        return self.display.window("FormGame", pid=self.client.pid)
+    def keyboard_window(self):
+        return int(self.display.run("xdotool", "getwindowfocus").strip())
+
+    def assert_game_keeps_the_keyboard(self, situation):
+        self.assertEqual(self.display.active_window(), self.game, f"active window {situation}")
+        self.assertNotEqual(self.keyboard_window(), self.full_screen_bar(),
+                            f"the bar has the keyboard {situation}")
 
     def test_full_screen_covers_the_screen_and_its_bar_hides_and_reveals(self):
         before = self.display.geometry(self.game)
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
+        self.enter_full_screen(self.game)
         wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
         self.assertNotIn("_NET_WM_STATE_ABOVE", self.display.window_states(self.game))
-        bar = self.bar()
-        self.assertEqual(self.display.geometry(bar)[:2], (SCREEN_W // 2 - 105, 0))
+        bar = self.full_screen_bar()
+        self.assertEqual(self.display.geometry(bar)[:2], (bar_opening_x(0, SCREEN_W), 0))
         self.screenshot("bar-shown")
+        self.assert_game_keeps_the_keyboard("with the bar down")
         ax, ay, aw, ah = self.display.work_area()
         left = (ax + aw - 210) // 2
         wait_for(lambda: self.display.geometry(bar) == (left, -33, 210, 34), "the bar to hide",
@@ -87,51 +92,69 @@ class FullScreen(GameWindowCase):
         # The mouse stays on the bar; it still goes up three seconds after it came down.
         self.display.move_mouse(left + 110, 10)
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide again", timeout=10)
-        # Up, the bar has given the keyboard back to the game; down, it holds it for its Esc.
-        self.display.move_mouse(left + 100, 0)
-        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down again")
-        wait_for(lambda: self.display.run("xdotool", "getwindowfocus").strip() == str(bar),
-                 "the bar to take the keyboard")
+        # Anywhere along the top edge brings it down, far from its own mark too.
+        self.display.move_mouse(40, 400)
+        self.display.move_mouse(40, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down at x = 40")
+        self.assert_game_keeps_the_keyboard("after the bar came down")
+        # Esc away from the bar is the game's; on the bar it leads back.
+        self.display.move_mouse(SCREEN_W // 2, SCREEN_H // 2)
+        self.display.key("Escape")
+        wait_for(lambda: "Escape" in self.site.report_values("key"), "Esc to reach the game")
+        self.assertEqual(self.display.geometry(self.game), (0, 0, SCREEN_W, SCREEN_H))
+        # On the bar whether it is down or up by now: its top-edge row is under the pointer.
+        self.display.move_mouse(left + 30, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to be down")
         self.display.key("Escape")
         wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
-        wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
-                 "the bar to close")
+        wait_for(lambda: not self.bar_shown(), "the bar to close")
         self.assertEqual(self.page_size(), "1437x866")
+
+    def test_a_resting_pointer_on_the_top_edge_lets_the_bar_go_up(self):
+        self.enter_full_screen(self.game)
+        bar = self.full_screen_bar()
+        self.display.move_mouse(40, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
+        holds_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to stay up", 1.0)
+        self.display.move_mouse(41, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
 
     def test_a_maximised_window_comes_back_maximised_from_the_bar_button(self):
         self.click("maxbtn")
         ax, ay, aw, ah = self.display.work_area()
         wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "the maximised size")
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
-        self.click_control(self.bar(), "FormFullScreen.xml", "fullscreenbtn")
+        self.enter_full_screen(self.game)
+        self.click_control(self.full_screen_bar(), "FormFullScreen.xml", "fullscreenbtn")
         wait_for(lambda: self.display.geometry(self.game)[2:] == (aw, ah), "maximised again")
         self.assertIn("_NET_WM_STATE_MAXIMIZED", self.display.window_states(self.game))
 
     def test_a_bar_closed_another_way_leaves_full_screen_working(self):
         before = self.display.geometry(self.game)
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
-        self.display.delete_window(self.bar())
-        wait_for(lambda: not self.visible_windows("FormGame"), "the bar to close")
+        self.enter_full_screen(self.game)
+        self.display.delete_window(self.full_screen_bar())
+        wait_for(lambda: not self.bar_shown(), "the bar to close")
         # Without the bar the game window's page has the keyboard, Esc included (the game may
-        # use it); the exit key still leads back.
+        # use it); the full-screen key still leads back.
         self.display.key("Escape", window=self.game)
         wait_for(lambda: "Escape" in self.site.report_values("key"), "Esc to reach the game")
         self.display.key("F11", window=self.game)
         wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
         self.assertTrue(self.client.running())
 
-    def test_the_exit_key_leaves_full_screen_while_the_page_has_the_focus(self):
+    def test_the_full_screen_key_enters_and_leaves_and_stays_from_the_page(self):
         before = self.display.geometry(self.game)
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
-        self.display.click(SCREEN_W // 2, SCREEN_H // 2)  # the page takes the focus
-        self.display.key("F11")
-        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+        self.display.click(before[0] + before[2] // 2, before[1] + before[3] // 2)  # the page
+        for round in (1, 2):
+            with self.subTest(round=round):
+                self.display.key("F11")
+                wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                         "the game to cover the screen")
+                self.display.key("F11")
+                wait_for(lambda: self.display.geometry(self.game) == before,
+                         "the windowed placement")
+        self.display.key("x")  # a key the page does get, after which no F11 may have come
+        wait_for(lambda: "x" in self.site.report_values("key"), "the page's own key")
+        self.assertNotIn("F11", self.site.report_values("key"))
 
 
 class PanelAtTop(GameWindowCase):
@@ -139,9 +162,7 @@ class PanelAtTop(GameWindowCase):
 
     def test_full_screen_still_covers_the_whole_screen(self):
         self.assertNotEqual(self.display.work_area()[:2], (0, 0))
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
+        self.enter_full_screen(self.game)
 
 
 class PanelAtLeft(PanelAtTop):

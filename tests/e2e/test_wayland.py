@@ -78,11 +78,10 @@ class WaylandDesktop(LauncherCase):
         wait_for(lambda: self.shows_page(x + w // 2, y + h // 2), "the game page on the screen")
         self.screenshot("game")
 
-        self.click_game(game, "fullscreenbtn")
-        wait_for(lambda: self.display.geometry(game) == (0, 0) + SIZE, "the game to cover the screen")
+        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
         wait_for(lambda: self.shows_page(5, SIZE[1] - 5) and self.shows_page(SIZE[0] - 5, 40),
                  "the game on the whole screen")
-        bar = self.display.window("FormGame", pid=self.client.pid)
+        bar = self.full_screen_bar()
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
         self.screenshot("full-screen")
         self.display.move_mouse(SIZE[0] // 2, 0)

@@ -9,17 +9,21 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include "ui/messages.h"
 
 namespace {
 
 // The host of a stand-in browser: it knows the browser's window and nothing else.
 class StandInHost : public CefBrowserHost {
  public:
-  explicit StandInHost(HWND window) : m_window(window) {}
+  explicit StandInHost(HWND window, HWND opener = nullptr) : m_window(window), m_opener(opener) {}
   CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
   CefRefPtr<CefClient> GetClient() override { return nullptr; }
   HWND GetWindowHandle() override { return m_window; }
-  HWND GetOpenerWindowHandle() override { return nullptr; }
+  HWND GetOpenerWindowHandle() override { return m_opener; }
   void CloseBrowser(bool) override {}
   void SetFocus(bool) override {}
   void SetAudioMuted(bool) override {}
@@ -31,6 +35,7 @@ class StandInHost : public CefBrowserHost {
 
  private:
   HWND m_window;
+  HWND m_opener;
   IMPLEMENT_REFCOUNTING(StandInHost);
 };
 
@@ -38,9 +43,10 @@ class StandInHost : public CefBrowserHost {
 // window) and nothing else.
 class StandInBrowser : public CefBrowser {
  public:
-  explicit StandInBrowser(int id, HWND window = nullptr) : m_id(id), m_window(window) {}
+  explicit StandInBrowser(int id, HWND window = nullptr, HWND opener = nullptr)
+      : m_id(id), m_window(window), m_opener(opener) {}
   CefRefPtr<CefBrowserHost> GetHost() override {
-    return m_window ? new StandInHost(m_window) : nullptr;
+    return m_window ? new StandInHost(m_window, m_opener) : nullptr;
   }
   bool IsSame(CefRefPtr<CefBrowser> that) override { return that.get() == this; }
   int GetIdentifier() override { return m_id; }
@@ -60,6 +66,7 @@ class StandInBrowser : public CefBrowser {
  private:
   int m_id;
   HWND m_window;
+  HWND m_opener;
   IMPLEMENT_REFCOUNTING(StandInBrowser);
 };
 
@@ -148,16 +155,26 @@ TEST(BrowserRegistry, ReadsOnOneThreadWhileAnotherChangesTheList) {
   EXPECT_EQ(r.quits, 20000);
 }
 
-TEST(Titles, GoToTheBrowsersOwnWindowAndNoOther) {
+namespace {
+
+// A window titled "Orvenhal" of a class of `proc`'s, and a child of it for a browser's view.
+std::pair<HWND, HWND> MakeHostAndView(const wchar_t* className, WNDPROC proc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.lpszClassName = L"TitleTestWnd";
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = className;
   RegisterClassExW(&wc);
-  const HWND host = CreateWindowExW(0, L"TitleTestWnd", L"Orvenhal", WS_POPUP, 0, 0, 100, 100,
-                                    nullptr, nullptr, nullptr, nullptr);
-  const HWND view = CreateWindowExW(0, L"TitleTestWnd", L"", WS_CHILD, 0, 0, 50, 50, host, nullptr,
-                                    nullptr, nullptr);
+  const HWND host = CreateWindowExW(0, className, L"Orvenhal", WS_POPUP, 0, 0, 100, 100, nullptr,
+                                    nullptr, nullptr, nullptr);
+  const HWND view =
+      CreateWindowExW(0, className, L"", WS_CHILD, 0, 0, 50, 50, host, nullptr, nullptr, nullptr);
+  return {host, view};
+}
+
+}  // namespace
+
+TEST(Titles, GoToTheBrowsersOwnWindowAndNoOther) {
+  const auto [host, view] = MakeHostAndView(L"TitleTestWnd", DefWindowProcW);
   ASSERT_NE(view, nullptr);
   Recorder r;
   CefRefPtr<SimpleHandler> client = MakeClient(r);
@@ -170,6 +187,65 @@ TEST(Titles, GoToTheBrowsersOwnWindowAndNoOther) {
   GetWindowTextW(host, text, 128);
   EXPECT_EQ(std::wstring(text), L"Orvenhal");
   DestroyWindow(host);
+}
+
+namespace {
+
+// The window a browser was made in, taking F11 with Ctrl for itself and recording every key it
+// was offered.
+std::vector<std::pair<WPARAM, LPARAM>> g_offered;
+LRESULT CALLBACK KeyHostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_BROWSER_KEY) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  g_offered.emplace_back(wParam, lParam);
+  return wParam == VK_F11 && lParam == MOD_CONTROL ? 1 : 0;
+}
+
+}  // namespace
+
+TEST(Keys, TheHostWindowHasThemBeforeThePage) {
+  const auto [host, view] = MakeHostAndView(L"KeyHostWnd", KeyHostProc);
+  ASSERT_NE(view, nullptr);
+  Recorder r;
+  CefRefPtr<SimpleHandler> client = MakeClient(r);
+  CefRefPtr<CefBrowser> browser(new StandInBrowser(1, view, host));
+  struct Case {
+    cef_key_event_type_t type;
+    int vk;
+    uint32_t modifiers;
+    bool offered;
+    bool kept;  // from the page
+  };
+  const Case cases[] = {
+      {KEYEVENT_RAWKEYDOWN, VK_F11, EVENTFLAG_CONTROL_DOWN, true, true},
+      {KEYEVENT_RAWKEYDOWN, VK_F11, EVENTFLAG_NONE, true, false},
+      {KEYEVENT_RAWKEYDOWN, VK_F11, EVENTFLAG_CONTROL_DOWN | EVENTFLAG_SHIFT_DOWN, true, false},
+      {KEYEVENT_RAWKEYDOWN, 'A', EVENTFLAG_ALT_DOWN, true, false},
+      {KEYEVENT_KEYUP, VK_F11, EVENTFLAG_CONTROL_DOWN, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "vk " << c.vk << " modifiers " << c.modifiers);
+    g_offered.clear();
+    CefKeyEvent event;
+    event.type = c.type;
+    event.windows_key_code = c.vk;
+    event.modifiers = c.modifiers;
+    bool shortcut = false;
+    EXPECT_EQ(client->OnPreKeyEvent(browser, event, nullptr, &shortcut), c.kept);
+    ASSERT_EQ(g_offered.size(), c.offered ? 1u : 0u);
+    if (!c.offered) continue;
+    EXPECT_EQ(g_offered[0].first, static_cast<WPARAM>(c.vk));
+    const LPARAM mods = ((c.modifiers & EVENTFLAG_SHIFT_DOWN) ? MOD_SHIFT : 0) |
+                        ((c.modifiers & EVENTFLAG_CONTROL_DOWN) ? MOD_CONTROL : 0) |
+                        ((c.modifiers & EVENTFLAG_ALT_DOWN) ? MOD_ALT : 0);
+    EXPECT_EQ(g_offered[0].second, mods);
+  }
+  // Once the window is gone, the page has every key again.
+  DestroyWindow(host);
+  CefKeyEvent f11;
+  f11.windows_key_code = VK_F11;
+  f11.modifiers = EVENTFLAG_CONTROL_DOWN;
+  bool shortcut = false;
+  EXPECT_FALSE(client->OnPreKeyEvent(browser, f11, nullptr, &shortcut));
 }
 
 TEST(Popups, AlwaysCancelledAndHandedToTheOpener) {
