@@ -6,7 +6,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
+from harness import OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W, wait_for
 from skin_layout import control_center
 from test_game_window import GameWindowCase, LauncherCase
 
@@ -260,6 +260,26 @@ class StatusNotifierTray(GameWindowCase):
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assertEqual(self.display.geometry(self.game), before)
         wait_for(lambda: not self.bus.items(), "the item to go")
+
+
+class XfceGameWindow(GameWindowCase):
+    """Xfce's 26-px panel along the top takes the top of the screen from the work area."""
+
+    desktop = "xfce"
+
+    def test_the_game_window_is_centred_on_the_work_area(self):
+        ax, ay, aw, ah = self.display.work_area()
+        self.assertGreater(ay, 20)
+        x, y, w, h = self.display.geometry(self.game)
+        self.assertEqual((w, h), (1440, 900))
+        # As much room above as below it, and left as right, to the pixel that does not halve.
+        self.assertLessEqual(abs((y - ay) - (ay + ah - y - h)), 1, (x, y, ax, ay, aw, ah))
+        self.assertLessEqual(abs((x - ax) - (ax + aw - x - w)), 1, (x, y, ax, ay, aw, ah))
+        self.screenshot("centred")
+
+
+class XfceSmallScreen(SmallScreen):
+    desktop = "xfce"
 
 
 if __name__ == "__main__":
