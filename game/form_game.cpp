@@ -58,8 +58,9 @@ void CDuiFormGame::InitWindow() {
 void CDuiFormGame::ShowCentered() {
   RECT workArea = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-  const POINT origin = placement::CenteredOrigin(workArea, kWidth, kHeight);
-  SetWindowPos(m_hWnd, HWND_TOP, origin.x, origin.y, kWidth, kHeight, SWP_SHOWWINDOW);
+  const RECT rc = placement::CenteredWindowRect(workArea, kWidth, kHeight);
+  SetWindowPos(m_hWnd, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+               SWP_SHOWWINDOW);
   ShowWindow(true, true);
   UpdateWindow(m_hWnd);
   UpdateLayout();

@@ -101,9 +101,16 @@ class Display:
     """Xvfb + openbox (+ trayer when `tray` is set). `panel` reserves a strip of the screen
     ("top" or "left") like a desktop panel does, which moves the work area off (0, 0).
     `size` is the X screen's (width, height); `monitors` divides it as a desktop with several
-    monitors does: (x, y, width, height, primary) each, declared with `xrandr --setmonitor`."""
+    monitors does: (x, y, width, height, primary) each, declared with `xrandr --setmonitor`.
+    `desktop="xfce"` runs Xfce instead (xfwm4 and xfce4-panel's top panel with its status tray
+    on a session bus of its own), and `tray` and `panel` do not apply."""
 
-    def __init__(self, tray=True, panel=None, workdir=None, size=None, monitors=None):
+    def __init__(self, tray=True, panel=None, workdir=None, size=None, monitors=None,
+                 desktop="openbox"):
+        if desktop not in ("openbox", "xfce"):
+            raise ValueError(f"unknown desktop {desktop!r}")
+        self.desktop = desktop
+        self.bus_address = None
         self.tray = tray
         self.panel = panel
         self.size = tuple(size or (SCREEN_W, SCREEN_H))
@@ -149,6 +156,9 @@ class Display:
             name = ("*" if primary else "") + f"M{i}"
             self.run("xrandr", "--setmonitor", name,
                      f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none")
+        if self.desktop == "xfce":
+            self._start_xfce()
+            return
         # The tray first: openbox then manages it like any window already there, and its
         # strut reserves the panel's strip. Started the other way round, openbox was seen to
         # miss the tray now and then.
@@ -171,6 +181,38 @@ class Display:
             wait_for(lambda: self.work_area() != (0, 0) + self.size,
                      "the panel to reserve its strip")
 
+    def _start_xfce(self):
+        """Xfce as a new user's first session has it: xfwm4, then the panel, both on a session
+        bus of their own (the settings daemon xfconfd starts on it when first asked), with their
+        settings in the work folder and the panel's first-start layout from desktop/xfce."""
+        home = os.path.join(self.workdir, "xfce-home")
+        runtime = os.path.join(self.workdir, "xfce-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        socket = os.path.join(runtime, "bus")
+        self.procs.append(_spawn(["dbus-daemon", "--session", "--nofork",
+                                  f"--address=unix:path={socket}"], log=self.log))
+        wait_for(lambda: os.path.exists(socket), "the session bus")
+        self.bus_address = f"unix:path={socket}"
+        here = os.path.dirname(os.path.abspath(__file__))
+        env = self.env({
+            "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CONFIG_DIRS": os.path.join(here, "desktop", "xfce") + ":/etc/xdg",
+            "XDG_RUNTIME_DIR": runtime, "GSETTINGS_BACKEND": "memory",
+            "XDG_CURRENT_DESKTOP": "XFCE"})
+        self.procs.append(_spawn(["xfwm4"], env=env, log=self.log))
+        wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "xfwm4 to manage",
+                 timeout=20)
+        self.procs.append(_spawn(["xfce4-panel"], env=env, log=self.log))
+        wait_for(lambda: self.selection_owner("_NET_SYSTEM_TRAY_S0"),
+                 "the panel's status tray to take its selection", timeout=20)
+        wait_for(lambda: self.work_area() != (0, 0) + self.size, "the panel's strut", timeout=20)
+
+    def selection_owner(self, name):
+        """The window that owns the X selection `name`, or 0."""
+        return _selection_owner(f":{self.number}", name)
+
     def close(self):
         for proc in reversed(self.procs):
             _kill_group(proc)
@@ -184,6 +226,11 @@ class Display:
         env["DISPLAY"] = f":{self.number}"
         env.pop("WAYLAND_DISPLAY", None)
         env["QT_QPA_PLATFORM"] = "xcb"
+        if self.bus_address:
+            # The desktop's programs share its session bus (its tray speaks StatusNotifierItem
+            # there too).
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+            env["XDG_CURRENT_DESKTOP"] = "XFCE"
         if extra:
             env.update(extra)
         return env
@@ -319,14 +366,9 @@ class _XEvent(ctypes.Union):
 
 
 def _send_delete_window(display_name, wid):
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib = _xlib()
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_XEvent)]
-    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = xlib.XOpenDisplay(display_name.encode())
     if not display:
         raise RuntimeError(f"cannot open display {display_name}")
@@ -340,6 +382,29 @@ def _send_delete_window(display_name, wid):
         event.xclient.data[1] = 0  # CurrentTime
         xlib.XSendEvent(display, wid, 0, 0, ctypes.byref(event))
         xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def _xlib():
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def _selection_owner(display_name, selection):
+    xlib = _xlib()
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, selection.encode(), 0))
     finally:
         xlib.XCloseDisplay(display)
 
@@ -475,12 +540,13 @@ class Case(unittest.TestCase):
 
     tray = True
     panel = None
+    desktop = "openbox"  # or "xfce": see Display
     screen_size = None  # (width, height); the harness's default screen when None
     monitors = None     # see Display
 
     def make_display(self):
         return Display(tray=self.tray, panel=self.panel, workdir=self.workdir,
-                       size=self.screen_size, monitors=self.monitors)
+                       size=self.screen_size, monitors=self.monitors, desktop=self.desktop)
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="orvenhal-e2e-")

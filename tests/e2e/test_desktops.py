@@ -2,11 +2,13 @@
 StatusNotifierItem, and none at all. Every window opens where all of it can be used."""
 
 import os
+import re
 import subprocess
 import sys
+import threading
 import unittest
 
-from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
+from harness import OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W, wait_for
 from skin_layout import bar_opening_x, control_center
 from test_game_window import GameWindowCase, LauncherCase
 
@@ -256,6 +258,111 @@ class StatusNotifierTray(GameWindowCase):
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assertEqual(self.display.geometry(self.game), before)
         wait_for(lambda: not self.bus.items(), "the item to go")
+
+
+class XfceGameWindow(GameWindowCase):
+    """Xfce's 26-px panel along the top takes the top of the screen from the work area."""
+
+    desktop = "xfce"
+
+    def test_the_game_window_is_centred_on_the_work_area(self):
+        ax, ay, aw, ah = self.display.work_area()
+        self.assertGreater(ay, 20)
+        x, y, w, h = self.display.geometry(self.game)
+        self.assertEqual((w, h), (1440, 900))
+        # As much room above as below it, and left as right, to the pixel that does not halve.
+        self.assertLessEqual(abs((y - ay) - (ay + ah - y - h)), 1, (x, y, ax, ay, aw, ah))
+        self.assertLessEqual(abs((x - ax) - (ax + aw - x - w)), 1, (x, y, ax, ay, aw, ah))
+        self.screenshot("centred")
+
+
+class XfceSmallScreen(SmallScreen):
+    desktop = "xfce"
+
+
+class ClientListSampler(threading.Thread):
+    """Reads the window manager's _NET_CLIENT_LIST over and over while the test goes on, and
+    writes down, for each window of one process that it ever lists, every (title, taskbar
+    entry) it is seen with."""
+
+    def __init__(self, display, pid):
+        super().__init__(daemon=True)
+        self.display, self.pid = display, pid
+        self.seen = {}  # window -> set of (title, has a taskbar entry)
+        self.samples = 0
+        self.error = None
+        self._stopping = threading.Event()
+
+    def run(self):
+        others = set()
+        try:
+            while not self._stopping.is_set():
+                out = self.display.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
+                for wid in (int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)):
+                    if wid in others:
+                        continue
+                    # WM_STATE last: a window that is still managed once the rest is read had
+                    # that state while managed (the window manager drops a window's
+                    # _NET_WM_STATE when it withdraws it, as the launcher and the login page
+                    # are when the game starts).
+                    props = self.display.run("xprop", "-id", str(wid), "_NET_WM_PID", "WM_NAME",
+                                             "_NET_WM_STATE", "WM_STATE", check=False)
+                    pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", props)
+                    managed = re.search(r"window state: (Normal|Iconic)", props)
+                    if not pid or not managed:
+                        continue  # gone again, or not yet described
+                    if int(pid.group(1)) != self.pid:
+                        others.add(wid)
+                        continue
+                    title = re.search(r'WM_NAME\([A-Z_]+\) = "(.*)"', props)
+                    entry = "_NET_WM_STATE_SKIP_TASKBAR" not in props
+                    self.seen.setdefault(wid, set()).add((title and title.group(1), entry))
+                self.samples += 1
+        except Exception as error:  # reported by the test, not lost in the thread
+            self.error = error
+
+    def stop(self):
+        self._stopping.set()
+        self.join(10)
+        if self.error:
+            raise self.error
+
+
+class XfceTaskbar(FittingCase):
+    """Xfce's task list shows what the window manager lists without _NET_WM_STATE_SKIP_TASKBAR:
+    the launcher and the game window only, from the first moment on."""
+
+    desktop = "xfce"
+
+    def start_client(self, executable=None, extra_env=None, name="orvenhal"):
+        client = super().start_client(executable, extra_env, name)
+        self.sampler = ClientListSampler(self.display, client.pid)
+        self.sampler.start()
+        self.addCleanup(self.sampler.stop)
+        return client
+
+    def test_only_the_launcher_and_the_game_window_have_taskbar_entries(self):
+        game = self.enter_game()
+        self.enter_full_screen(game)
+        # A notice over the full-screen game.
+        self.display.key("ctrl+alt+m", window=game)
+        self.display.window("OrvenhalNotice", pid=self.client.pid)
+        self.display.key("F11")
+        wait_for(lambda: self.display.geometry(game) != (0, 0, SCREEN_W, SCREEN_H),
+                 "the windowed game")
+        self.screenshot("windowed")
+        self.sampler.stop()
+        seen = self.sampler.seen
+        self.assertGreater(self.sampler.samples, 20)
+        titles = {title for states in seen.values() for title, _ in states}
+        # The login page's window is managed (and so could have an entry); the bar and the
+        # notices bypass the window manager and are never listed.
+        self.assertIn("LoginBrowser", titles)
+        for wid in (self.launcher_wid, game):
+            self.assertEqual({entry for _, entry in seen[wid]}, {True}, seen[wid])
+        for wid, states in seen.items():
+            if wid not in (self.launcher_wid, game):
+                self.assertEqual({entry for _, entry in states}, {False}, (hex(wid), states))
 
 
 if __name__ == "__main__":

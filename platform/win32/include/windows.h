@@ -9,6 +9,14 @@
 //  - WCHAR is wchar_t, which is 32 bits wide here: "wide text" is UTF-32 on this platform.
 //  - Paths use '/' as the separator.
 //  - Handles are never reused while the process lives, so a stale handle is simply invalid.
+//  - SetWindowPos and MoveWindow put a window where they are asked, as Windows' do; fitting it
+//    to the work area is the caller's business. Windows caps a resizable window at the screen's
+//    size plus its frame (WM_GETMINMAXINFO's default ptMaxTrackSize); here the window manager
+//    may cap or move a managed window that does not fit the screen, and the program learns of
+//    it by WM_MOVE / WM_SIZE.
+//  - A window's taskbar entry follows Windows' rule (an unowned window that is no tool window,
+//    or one with WS_EX_APPWINDOW), decided when the window is shown; changing the extended style
+//    of a visible window takes effect at its next show, as on Windows.
 #pragma once
 
 #include <cstddef>

@@ -58,6 +58,12 @@ Qt::WindowFlags TopLevelFlags(const WindowRecord& record) {
   return flags;
 }
 
+bool HasTaskbarEntry(const WindowRecord& record) {
+  if (record.IsChild() || record.embedded) return false;
+  if (record.exStyle & WS_EX_APPWINDOW) return true;
+  return record.owner == nullptr && !(record.exStyle & WS_EX_TOOLWINDOW);
+}
+
 void ApplyTopLevelFlags(const RecordPtr& record) {
   QWidget* widget = record->widget;
   if (widget == nullptr || record->IsChild() || record->embedded) return;

@@ -62,6 +62,9 @@ void TakeKeyboardFocus(QWidget* window) {
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace win32::detail {
 namespace {
 
@@ -122,6 +125,40 @@ bool IconifyX11Window(QWidget* window) {
       XIconifyWindow(display, static_cast<::Window>(window->winId()), DefaultScreen(display)) != 0;
   XFlush(display);
   return sent;
+}
+
+void SetX11TaskbarEntry(QWidget* window, bool entry) {
+  Display* display = X11Display();
+  if (display == nullptr || window == nullptr || window->internalWinId() == 0) return;
+  const auto xwindow = static_cast<::Window>(window->internalWinId());
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom skip[] = {Intern(display, "_NET_WM_STATE_SKIP_TASKBAR"),
+                       Intern(display, "_NET_WM_STATE_SKIP_PAGER")};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Atom> atoms;
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && type == XA_ATOM && format == 32) {
+    const auto* values = reinterpret_cast<const Atom*>(data);
+    atoms.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  const auto skipped = [&](Atom atom) { return std::find(atoms.begin(), atoms.end(), atom); };
+  for (const Atom atom : skip) {
+    if (entry) {
+      if (auto it = skipped(atom); it != atoms.end()) atoms.erase(it);
+    } else if (skipped(atom) == atoms.end()) {
+      atoms.push_back(atom);
+    }
+  }
+  XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+  XFlush(display);
 }
 
 void SetX11FullScreenState(QWidget* window, bool fullScreen) {

@@ -29,6 +29,12 @@ bool X11WorkArea(QRect* area);
 // manager as EWMH prescribes (and on the property itself while the window is unmapped).
 void SetX11FullScreenState(QWidget* window, bool fullScreen);
 
+// Tells the window manager, before it maps a top-level window, whether the window has an entry
+// in the taskbar and the pager (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER on the unmapped
+// window's property, which Qt keeps when it maps it). Set from creation on, a window without one
+// never shows in a taskbar, not even for the moment before its owner is drawn.
+void SetX11TaskbarEntry(QWidget* window, bool entry);
+
 // Asks the window manager to minimise a mapped top-level window (ICCCM's WM_CHANGE_STATE),
 // leaving the rest of its state alone. False without X11.
 bool IconifyX11Window(QWidget* window);
