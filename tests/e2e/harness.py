@@ -346,6 +346,13 @@ class Display:
         self.run("import", "-window", "root", path, timeout=30)
         return path
 
+    def colours(self, x, y, w, h):
+        """{(r, g, b): pixel count} of a rectangle of the screen."""
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                       "-format", "%c", "histogram:info:-", timeout=30)
+        return {tuple(int(v) for v in m.groups()[1:]): int(m.group(1))
+                for m in re.finditer(r"(\d+): \((\d+),(\d+),(\d+)", out)}
+
     def pixel(self, x, y):
         """The (r, g, b) colour of one screen pixel."""
         out = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",

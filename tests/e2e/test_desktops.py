@@ -276,6 +276,48 @@ class XfceGameWindow(GameWindowCase):
         self.screenshot("centred")
 
 
+class XfceFullScreen(GameWindowCase):
+    """Xfce keeps its panel above a full-screen window only while that window is not the active
+    one: the game stays active while its bar is down, so nothing of the panel is over it."""
+
+    desktop = "xfce"
+    PAGE = (0x2a, 0x6e, 0x3f)  # remote.html's background
+
+    def page_colour(self, c):
+        """The page's background, its white text, or the blends of the two at the text's edges."""
+        t = (c[1] - self.PAGE[1]) / (255 - self.PAGE[1])
+        return -0.02 <= t <= 1.02 and all(
+            abs(v - (p + t * (255 - p))) <= 4 for v, p in zip(c, self.PAGE))
+
+    def assert_the_page_covers_the_panels_place(self, situation):
+        ax, ay, aw, ah = self.display.work_area()
+        bx, by, bw, bh = self.display.geometry(self.full_screen_bar())
+        # The strip left and right of the bar, all but a margin at the bar's edges.
+        for x, w in ((0, bx - 10), (bx + bw + 10, SCREEN_W - bx - bw - 10)):
+            colours = self.display.colours(x, 0, w, ay)
+            others = {c: n for c, n in colours.items() if not self.page_colour(c)}
+            if others:
+                self.screenshot("panel-" + situation.replace(" ", "-"))
+                raise AssertionError(f"{situation}: the panel's strip at x {x}..{x + w} shows "
+                                     f"{sorted(others.items(), key=lambda c: -c[1])[:4]}")
+
+    def test_the_panel_stays_under_the_game_with_the_bar_down(self):
+        ax, ay, aw, ah = self.display.work_area()
+        self.assertGreater(ay, 20)
+        self.enter_full_screen(self.game)
+        bar = self.full_screen_bar()
+        self.assertEqual(self.display.geometry(bar)[1], 0)
+        self.assert_the_page_covers_the_panels_place("the bar down as it opened")
+        self.screenshot("full-screen-bar-down")
+        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
+        self.display.move_mouse(SCREEN_W // 2, SCREEN_H // 2)
+        self.display.move_mouse(40, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
+        self.assert_the_page_covers_the_panels_place("the bar brought down")
+        self.screenshot("full-screen-bar-brought-down")
+        self.assertEqual(self.display.active_window(), self.game)
+
+
 class XfceSmallScreen(SmallScreen):
     desktop = "xfce"
 
