@@ -30,7 +30,8 @@ HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
 
 void CDuiFormGame::InitWindow() {
   // Asynchronous: m_handler learns of the browser when the engine reports it created.
-  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl);
+  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl,
+                     m_PaintManager.GetBkColor());
 
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");

@@ -3,8 +3,9 @@
 #include <cef_browser.h>
 
 void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> client,
-                        const std::wstring& url) {
+                        const std::wstring& url, DWORD background) {
   CefBrowserSettings settings;
+  settings.background_color = background;
   // Both browsers' pages get the same settings.
   settings.file_access_from_file_urls = STATE_ENABLED;
   settings.local_storage = STATE_ENABLED;

@@ -1,11 +1,13 @@
 """The game window's toolbar, full-screen mode with its bar, and the boss key with its tray
 icon, as a player uses them."""
 
+import os
+import time
 import unittest
 
 from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W,
-                     holds_for, wait_for)
-from fixture_site import FixtureSite
+                     _single, holds_for, wait_for)
+from fixture_site import PAGES, FixtureSite
 from skin_layout import bar_opening_x
 
 RECHARGE = PUBLISHER_URL + "/media.php?s=/Pay/index.html"
@@ -155,6 +157,77 @@ class FullScreen(GameWindowCase):
         self.display.key("x")  # a key the page does get, after which no F11 may have come
         wait_for(lambda: "x" in self.site.report_values("key"), "the page's own key")
         self.assertNotIn("F11", self.site.report_values("key"))
+
+
+class FirstFrame(ClientCase):
+    """From the moment a window with a page opens until the page's first frame, the page's place
+    shows the window's own colours: never a white (or black) area while the page is on its way.
+    The launcher's login page and the game window's page alike."""
+
+    PAGE = (0x2a, 0x6e, 0x3f)  # remote.html's background
+    # The site's answers, so that there is a wait to look at: the login page's longer, as it is
+    # asked for while the engine starts, before the launcher is on the screen.
+    DELAYS = {"/micro": 4.0, "/game": 1.5}
+
+    def setUp(self):
+        super().setUp()
+
+        def slow_page(handler, query):
+            time.sleep(self.DELAYS[handler.path.split("?")[0]])
+            with open(os.path.join(PAGES, "remote.html"), "rb") as f:
+                return 200, {"Content-Type": "text/html; charset=utf-8"}, f.read()
+
+        self.site = FixtureSite(OPERATOR_PORT, {"/micro": slow_page, "/game": slow_page})
+        self.site.__enter__()
+        self.addCleanup(self.site.__exit__)
+
+    def assert_calm_until_the_first_frame(self, wid, top, what):
+        """Looks at a line across the window's page, `top` pixels below the window's top, over and
+        over from now until the page's first frame."""
+        x, y, w, h = self.display.geometry(wid)
+        width = w - 20
+        looks = []
+
+        def first_frame():
+            colours = self.display.colours(x + 10, y + top, width, 1)
+            looks.append(colours)
+            if len(looks) == 2:
+                self.screenshot(what + "-on-its-way")
+            return colours.get(self.PAGE, 0) > width // 2
+
+        wait_for(first_frame, f"the {what}'s first frame", timeout=30, interval=0)
+
+        def share(colours, test):
+            return sum(c for rgb, c in colours.items() if test(rgb)) / width
+
+        def white(colours):
+            return share(colours, lambda rgb: min(rgb) >= 240) >= 0.5
+
+        def black(colours):
+            return share(colours, lambda rgb: max(rgb) <= 8) >= 0.5
+
+        # A window just mapped is black on this X server (it has no compositor) until the
+        # program's first paint, which comes a moment later; from then on it is the program's.
+        painted = next((n for n, colours in enumerate(looks) if not black(colours)), len(looks))
+        self.assertLessEqual(painted, 1, f"{what}: black for {painted} looks")
+        self.assertGreater(len(looks) - painted, 3, f"too few looks before the {what}'s first frame")
+        for n, colours in enumerate(looks):
+            self.assertFalse(white(colours), f"{what}: white at look {n}")
+            if n >= painted:
+                self.assertFalse(black(colours), f"{what}: black at look {n}")
+
+    def test_no_white_before_the_first_frame(self):
+        self.start_client()
+        launcher = self.launcher()
+        # The login page's place: 900 x 650 at +483,+217 of the launcher.
+        self.assert_calm_until_the_first_frame(launcher, 217 + 325, "login page")
+
+        url = OPERATOR_URL + "/game?client=2&server=1"
+        self.site.send("/micro", "go:" + url)
+        game = wait_for(lambda: _single([w for w in self.visible_windows("Orvenhal")
+                                         if w != launcher]), "the game window")
+        self.assert_calm_until_the_first_frame(game, 450, "game page")
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
 
 
 class PanelAtTop(GameWindowCase):
