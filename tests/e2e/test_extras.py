@@ -107,7 +107,7 @@ class Mute(Traced, GameWindowCase):
 
     def test_in_full_screen_a_notice_tells_the_state(self):
         seen = self.wait_audio(False)
-        self.click("fullscreenbtn")
+        self.enter_full_screen(self.game)
         wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
         self.display.key("ctrl+alt+m")
         self.wait_audio(True, seen)
@@ -198,7 +198,7 @@ class Screenshot(GameWindowCase):
         self.assertTrue(self.display.is_viewable(notice))
 
     def test_the_key_works_in_full_screen(self):
-        self.click("fullscreenbtn")
+        self.enter_full_screen(self.game)
         wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
         self.display.key("ctrl+alt+s")
         shot = wait_for(lambda: self.shots(), "the screenshot")[0]

@@ -78,9 +78,20 @@ class WaylandDesktop(LauncherCase):
         wait_for(lambda: self.shows_page(x + w // 2, y + h // 2), "the game page on the screen")
         self.screenshot("game")
 
-        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
-        wait_for(lambda: self.shows_page(5, SIZE[1] - 5) and self.shows_page(SIZE[0] - 5, 40),
-                 "the game on the whole screen")
+        # The page follows the window's size at once: from the moment the window covers the
+        # screen, the page reaches its far corners; no look finds it at its windowed size.
+        self.click_game(game, "fullscreenbtn")
+        looks = []
+
+        def covered():
+            full = self.display.geometry(game) == (0, 0) + SIZE
+            corners = (self.shows_page(5, SIZE[1] - 5), self.shows_page(SIZE[0] - 5, SIZE[1] - 5))
+            if full:
+                looks.append(corners)
+            return full and all(corners)
+
+        wait_for(covered, "the game page on the whole screen", interval=0)
+        self.assertEqual(looks[0], (True, True), f"the page's corners, look by look: {looks}")
         bar = self.full_screen_bar()
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
         self.screenshot("full-screen")
