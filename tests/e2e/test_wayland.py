@@ -97,7 +97,13 @@ class WaylandDesktop(LauncherCase):
         self.screenshot("full-screen")
         self.display.move_mouse(SIZE[0] // 2, 0)
         wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
-        bx, by, bw, bh = self.display.geometry(bar)
+        # The game has the keyboard in full screen here too: Esc with the pointer on the bar is
+        # the way back, as its button is.
+        self.display.key("Escape")
+        wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" not in self.display.window_states(game) and
+                 self.display.geometry(game)[:2] != (0, 0), "the windowed game")
+        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
+        bx, by, bw, bh = self.display.geometry(self.full_screen_bar())
         cx, cy = control_center("FormFullScreen.xml", "fullscreenbtn", (bx, by), (bw, bh))
         self.display.click(cx, cy)
         wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" not in self.display.window_states(game) and
