@@ -341,8 +341,8 @@ typedef struct _GUID {
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_APPWINDOW 0x00040000L
-// Never becomes the active window by a click, and no taskbar entry; the program can still
-// activate it (SetForegroundWindow, ShowWindow with SW_SHOW), as on Windows.
+// Never becomes the active window by a click or by being shown; SetForegroundWindow still
+// activates it, as on Windows.
 #define WS_EX_NOACTIVATE 0x08000000L
 
 #define CW_USEDEFAULT ((int)0x80000000)

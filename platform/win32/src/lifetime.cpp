@@ -229,8 +229,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   NotifyGeometry(record, true);
   if (!FindRecord(hwnd) || !record->widget) return nullptr;
   if (style & WS_VISIBLE) {
-    // A window that never takes activation is made visible without it.
-    int show = (exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW;
+    int show = SW_SHOW;
     if (style & WS_MAXIMIZE) show = SW_SHOWMAXIMIZED;
     if (style & WS_MINIMIZE) show = SW_SHOWMINIMIZED;
     ShowRecord(record, child ? SW_SHOW : show);

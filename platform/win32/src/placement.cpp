@@ -86,9 +86,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   } else if (flags & SWP_SHOWWINDOW) {
     ShowRecord(record, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   }
-  // Without SWP_NOACTIVATE, SetWindowPos activates the window, as on Windows.
+  // Without SWP_NOACTIVATE, SetWindowPos activates the window, as on Windows (but one that
+  // never takes activation).
   if (record->widget && topLevel && !(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) &&
-      widget->isVisible() && !widget->isMinimized() && !widget->isActiveWindow()) {
+      !(record->exStyle & WS_EX_NOACTIVATE) && widget->isVisible() && !widget->isMinimized() &&
+      !widget->isActiveWindow()) {
     ActivateWindow(record);
   }
   NotifyGeometry(record);

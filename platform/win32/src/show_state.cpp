@@ -194,6 +194,8 @@ bool ShowRecord(const RecordPtr& record, int cmdShow, bool sendShowWindow) {
     default:
       break;  // SW_SHOW and the rest
   }
+  // Such a window is activated only by SetForegroundWindow (or SetActiveWindow), as on Windows.
+  if (record->exStyle & WS_EX_NOACTIVATE) activate = false;
   // Showing a visible window in the state it is in changes nothing, activation included.
   if (wasVisible && state == ShowState::Keep) return true;
   if (!wasVisible && sendShowWindow) {

@@ -347,3 +347,30 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   EXPECT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -1); }));
   EXPECT_EQ(Rect(bar.hwnd()), QRect(535, -1, 210, 34));
 }
+
+TEST(X11ExactPlacement, AWindowThatNeverActivatesLeavesTheKeyboardWhereItWas) {
+  // The full-screen bar as the game has it now: shown, shown again and clicked, it never takes
+  // the keyboard from the full-screen window, whose keys go on arriving there.
+  TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 0, .y = 0, .width = 1280, .height = 1024});
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
+  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                  .style = WS_POPUP,
+                  .x = 535,
+                  .y = 0,
+                  .width = 210,
+                  .height = 34,
+                  .parent = owner.hwnd()});
+  ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
+  ShowWindow(bar.hwnd(), SW_SHOW);
+  SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -1, 210, 34, SWP_SHOWWINDOW);
+  ASSERT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -1); }));
+  Xdotool({"mousemove", "600", "10", "click", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return bar.Count(WM_LBUTTONUP) > 0; }));
+  Xdotool({"key", "a"});
+  ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_KEYDOWN) > 0; }));
+  EXPECT_EQ(bar.Count(WM_KEYDOWN), 0u);
+  EXPECT_EQ(GetActiveWindow(), owner.hwnd());
+  // The program may still hand it the keyboard itself.
+  SetForegroundWindow(bar.hwnd());
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == bar.hwnd(); }));
+}
