@@ -316,6 +316,17 @@ TEST(X11WindowManager, AltF4IsTheWindowsWmClose) {
             (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
+// A bar of the full-screen bar's size at the top of the screen, owned by `owner`.
+WindowOptions BarOptions(HWND owner, DWORD exStyle) {
+  return {.exStyle = exStyle,
+          .style = WS_POPUP,
+          .x = 535,
+          .y = 0,
+          .width = 210,
+          .height = 34,
+          .parent = owner};
+}
+
 TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // The full-screen bar: a topmost tool window that hides above the screen's top edge but for
   // its last row, and must see Esc.
@@ -323,13 +334,7 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // As in the game: the full-screen window is up and active before the bar comes (else the
   // window manager, focusing the new window, may take the focus back from the bar).
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
-  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW,
-                  .style = WS_POPUP,
-                  .x = 535,
-                  .y = 0,
-                  .width = 210,
-                  .height = 34,
-                  .parent = owner.hwnd()});
+  TestWindow bar(BarOptions(owner.hwnd(), WS_EX_TOOLWINDOW));
   ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
   SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -33, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   ShowWindow(bar.hwnd(), SW_SHOWNORMAL);
@@ -353,13 +358,7 @@ TEST(X11ExactPlacement, AWindowThatNeverActivatesLeavesTheKeyboardWhereItWas) {
   // the keyboard from the full-screen window, whose keys go on arriving there.
   TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 0, .y = 0, .width = 1280, .height = 1024});
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
-  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                  .style = WS_POPUP,
-                  .x = 535,
-                  .y = 0,
-                  .width = 210,
-                  .height = 34,
-                  .parent = owner.hwnd()});
+  TestWindow bar(BarOptions(owner.hwnd(), WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
   ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
   ShowWindow(bar.hwnd(), SW_SHOW);
   SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -1, 210, 34, SWP_SHOWWINDOW);
