@@ -79,15 +79,15 @@ def main():
             shot("game")
 
             click(game, "FormGame.xml", "fullscreenbtn")
-            bar = display.window("FormGame", pid=client.pid)
+            bar = display.window("FullScreenBar", pid=client.pid)
             time.sleep(1.0)
             shot("full-screen-bar-shown")
             wait_for(lambda: display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
             shot("full-screen-bar-hidden")
-            # The bar has hidden itself: the game page has the keys and its Esc; F11 leaves
-            # full screen.
+            # The game page has the keys, the bar down or up; F11 leaves full screen.
             display.key("F11")
-            wait_for(lambda: not display.windows(name="^FormGame$", pid=client.pid), "windowed")
+            wait_for(lambda: not display.windows(name="^FullScreenBar$", pid=client.pid),
+                     "windowed")
 
             click(game, "FormGame.xml", "bosskeybtn")
             wait_for(lambda: not display.is_viewable(game), "the boss key")

@@ -82,8 +82,8 @@ class BossKeyInFullScreen(TrayCase):
                 wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
                 wait_for(lambda: not self.bar_shown(), "the bar to go")
                 wait_for(self.tray_icons, "the tray icon")
-                # The exit key is the desktop's again: the hotkey pressed after it finds the
-                # game still hidden, and brings it back to full screen.
+                # The full-screen key is the game window's own: pressed while the game is away,
+                # it changes nothing, and the boss key brings the game back to full screen.
                 self.display.key("F11")
                 self.display.key("ctrl+alt+b")
                 wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
@@ -100,7 +100,7 @@ class BossKeyInFullScreen(TrayCase):
                 self.assertEqual(self.display.geometry(self.game), screen)
                 wait_for(self.bar_shown, "the bar to come back")
                 wait_for(lambda: not self.tray_icons(), "the tray icon to go")
-                # The exit key is the game's again.
+                # The full-screen key works again.
                 self.display.key("F11")
                 wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")
                 self.assertEqual(self.tray_icons(), [])
@@ -148,7 +148,7 @@ class NoTray(Traced, GameWindowCase):
         self.wait_minimised()
         seen = self.wait_audio(True, seen)
         wait_for(lambda: not self.bar_shown(), "the bar to go")
-        # The exit key is the desktop's while the game is away.
+        # The full-screen key changes nothing while the game is away.
         self.display.key("F11")
         # As the taskbar brings a window back: through the window manager.
         self.display.run("xdotool", "windowactivate", str(self.game))

@@ -149,7 +149,7 @@ class SecondarySkins(BrokenSkinCase):
         before = self.display.geometry(game)
         message = "Orvenhal cannot show the full-screen bar:\n" + path + ":1: "
         # The page has the keyboard in full screen (Esc is the game's), so the way back without
-        # the bar is the exit key, twice in a row to show that nothing was left behind.
+        # the bar is the full-screen key, twice in a row to show that nothing was left behind.
         for times, way in enumerate(("F11", "F11"), start=1):
             with self.subTest(time=times):
                 self.enter_full_screen(game)
