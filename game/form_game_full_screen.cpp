@@ -3,7 +3,6 @@
 #include "game/form_game.h"
 #include "game/full_screen_bar.h"
 #include "game/placement.h"
-#include "settings.h"
 #include "ui/skin_fault.h"
 
 void CDuiFormGame::EnterFullScreen() {
