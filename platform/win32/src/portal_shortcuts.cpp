@@ -77,6 +77,7 @@ class Client final : public QObject {
  public:
   std::function<void(const std::string&)> activated;
   QString session;
+  int generation = 0;  // of the newest set: an answer for an older one is dropped
 
   // Calls `method` with `arguments` (the options last, which get the request's token) and
   // hands the Response's results to `done` when it says success.
@@ -95,10 +96,13 @@ class Client final : public QObject {
     Bus().asyncCall(call);
   }
 
-  void CloseSession() {
-    if (session.isEmpty()) return;
+  static void Close(const QString& handle) {
     Bus().asyncCall(
-        QDBusMessage::createMethodCall(kService, session, kSession, QStringLiteral("Close")));
+        QDBusMessage::createMethodCall(kService, handle, kSession, QStringLiteral("Close")));
+  }
+
+  void CloseSession() {
+    if (!session.isEmpty()) Close(session);
     session.clear();
   }
 
@@ -174,6 +178,7 @@ void BindShortcuts(const std::vector<Shortcut>& shortcuts,
                    std::function<void(const std::vector<std::string>&)> bound) {
   Client& client = TheClient();
   client.CloseSession();
+  const int generation = ++client.generation;
   if (shortcuts.empty()) return;
   PortalShortcuts list;
   for (const Shortcut& shortcut : shortcuts) {
@@ -185,14 +190,20 @@ void BindShortcuts(const std::vector<Shortcut>& shortcuts,
   const QString sessionToken = NextToken();
   QVariantMap options{{QStringLiteral("session_handle_token"), sessionToken}};
   client.Request(QStringLiteral("CreateSession"), {options},
-                 [&client, list, bound = std::move(bound)](const QVariantMap& results) {
-                   client.session = SessionHandle(results);
-                   if (client.session.isEmpty()) return;
+                 [&client, generation, list, bound = std::move(bound)](const QVariantMap& results) {
+                   const QString handle = SessionHandle(results);
+                   if (handle.isEmpty()) return;
+                   if (generation != client.generation) {
+                     Client::Close(handle);  // a newer set came while this session was being made
+                     return;
+                   }
+                   client.session = handle;
                    client.Request(QStringLiteral("BindShortcuts"),
-                                  {QVariant::fromValue(QDBusObjectPath(client.session)),
+                                  {QVariant::fromValue(QDBusObjectPath(handle)),
                                    QVariant::fromValue(list), QString(), QVariantMap()},
-                                  [bound](const QVariantMap& answer) {
-                                    if (bound) bound(BoundIds(answer));
+                                  [&client, generation, bound](const QVariantMap& answer) {
+                                    if (bound && generation == client.generation)
+                                      bound(BoundIds(answer));
                                   });
                  });
 }
