@@ -39,9 +39,12 @@ void CDuiFormGame::InitWindow() {
   // While the game window exists, the boss key works from anywhere on the desktop. A key the
   // desktop has already given to another program simply stays unregistered.
   constexpr int kBossHotKeyId = 0xB055;
+  SetLastError(ERROR_SUCCESS);
   if (RegisterHotKey(m_hWnd, kBossHotKeyId, settings::kBossHotKeyModifiers,
                      settings::kBossHotKeyVk)) {
     m_nHotKeyBoss = kBossHotKeyId;
+    // Done, but the key reaches the program only while one of its windows has the keyboard.
+    m_bBossKeyOnlyInWindow = GetLastError() == ERROR_NOT_SUPPORTED;
   }
   InitMute();
   InitScreenshot();

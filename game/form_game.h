@@ -95,6 +95,11 @@ class CDuiFormGame : public CXMLWnd {
   bool m_bHidden = false;
   // Minimised by the boss key, where there was no tray, until the window is restored.
   bool m_bBossMinimised = false;
+  // The boss key reaches the program only while it has the keyboard (a Wayland desktop that
+  // offers programs no global shortcuts): pressed again it cannot bring the game back. Said
+  // once, the first time the boss key hides the game.
+  bool m_bBossKeyOnlyInWindow = false;
+  bool m_bToldBossKeyWayBack = false;
   bool m_bFullScreen = false;
   WINDOWPLACEMENT m_wpWindowed = {};
   // The bar's window while full screen lasts, else null. The bar frees itself however its

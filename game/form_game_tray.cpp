@@ -14,6 +14,11 @@
 #include "ui/messages.h"
 
 void CDuiFormGame::HideToTray() {
+  if (m_bBossKeyOnlyInWindow && !m_bToldBossKeyWayBack) {
+    m_bToldBossKeyWayBack = true;
+    ShowNotice(L"老板键无法唤回游戏 The boss key cannot bring the game back here",
+               L"请点击托盘图标或任务栏 Click its tray icon or its taskbar entry");
+  }
   // One icon at most: the one already there stays the way back.
   if (!m_bTrayIcon) AddTrayIcon();
   if (!m_bTrayIcon) {

@@ -173,10 +173,11 @@ class TwoMonitors(GameWindowCase):
 
 class SessionBus:
     """A private D-Bus session bus with a StatusNotifierItem watcher on it, as a current
-    desktop's tray provides."""
+    desktop's tray provides; with `portal`, a desktop portal that offers global shortcuts too."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, portal=False):
         self.workdir = workdir
+        self.portal = portal
         self.procs = []
 
     def __enter__(self):
@@ -196,6 +197,14 @@ class SessionBus:
             self.procs.append(watcher)
             if watcher.stdout.readline().strip() != "ready":
                 raise RuntimeError("the StatusNotifierItem watcher did not start")
+            if self.portal:
+                portal = subprocess.Popen(
+                    [sys.executable, os.path.join(HERE, "desktop", "global_shortcuts_portal.py")],
+                    env=env, stdout=subprocess.PIPE, text=True, stdin=subprocess.DEVNULL,
+                    start_new_session=True)
+                self.procs.append(portal)
+                if portal.stdout.readline().strip() != "ready":
+                    raise RuntimeError("the global shortcuts portal did not start")
         except BaseException:
             self.__exit__()
             raise

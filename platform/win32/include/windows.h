@@ -14,6 +14,13 @@
 //    size plus its frame (WM_GETMINMAXINFO's default ptMaxTrackSize); here the window manager
 //    may cap or move a managed window that does not fit the screen, and the program learns of
 //    it by WM_MOVE / WM_SIZE.
+//  - RegisterHotKey grabs the key on X11. Under XWayland a grab reaches the program only while
+//    one of its X windows has the keyboard; where the Wayland desktop's portal offers global
+//    shortcuts the key is bound there as well (the desktop may show the user a dialog for it),
+//    and where it offers none RegisterHotKey succeeds with GetLastError() ERROR_NOT_SUPPORTED
+//    ("registered, but only while the program has the keyboard"), the way CreateMutexW
+//    succeeds with ERROR_ALREADY_EXISTS. A caller that wants to know clears the last error
+//    first; on Windows it stays clear.
 //  - A window's taskbar entry follows Windows' rule (an unowned window that is no tool window,
 //    or one with WS_EX_APPWINDOW), decided when the window is shown; changing the extended style
 //    of a visible window takes effect at its next show, as on Windows.

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 using namespace win32_test;
 
@@ -372,4 +375,57 @@ TEST(X11ExactPlacement, AWindowThatNeverActivatesLeavesTheKeyboardWhereItWas) {
   // The program may still hand it the keyboard itself.
   SetForegroundWindow(bar.hwnd());
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == bar.hwnd(); }));
+}
+
+namespace {
+
+bool SkipsTaskbar(HWND hwnd) {
+  Display* display = QtDisplay();
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  bool found = false;
+  if (XGetWindowProperty(display, win32::WidgetFromHwnd(hwnd)->winId(),
+                         XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, skip) != atoms + count;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+TEST(X11Taskbar, OnlyWindowsWindowsWouldShowThereHaveAnEntry) {
+  TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 10, .width = 300, .height = 200});
+  struct Case {
+    const char* what;
+    DWORD exStyle;
+    bool owned;
+    bool entry;
+  } cases[] = {
+      {"an owned window", 0, true, false},
+      {"an owned window that asks for one", WS_EX_APPWINDOW, true, true},
+      {"a tool window", WS_EX_TOOLWINDOW, false, false},
+      {"a tool window that asks for one", WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, false, true},
+  };
+  EXPECT_FALSE(SkipsTaskbar(owner.hwnd())) << "an unowned window";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow window({.exStyle = c.exStyle,
+                       .style = WS_POPUP | WS_VISIBLE,
+                       .x = 50,
+                       .y = 50,
+                       .width = 100,
+                       .height = 80,
+                       .parent = c.owned ? owner.hwnd() : nullptr});
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window.hwnd()); }));
+    // Set before the window was mapped, and kept by the window manager.
+    EXPECT_EQ(SkipsTaskbar(window.hwnd()), !c.entry);
+  }
 }
