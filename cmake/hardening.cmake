@@ -6,17 +6,20 @@
 # Only the hardening part is taken: the optimisation and debug flags stay the build type's, and
 # the reproducibility flags (which name the source folder) are left to whoever builds the
 # distribution's package. Off for the sanitizer and fuzzing builds, whose run-time checks the
-# fortified calls would get in the way of.
-if(ORVENHAL_SANITIZE OR ORVENHAL_TSAN OR ORVENHAL_FUZZ)
+# fortified calls would get in the way of, and by default where dpkg-buildflags is missing.
+find_program(DPKG_BUILDFLAGS dpkg-buildflags)
+if(ORVENHAL_SANITIZE OR ORVENHAL_TSAN OR ORVENHAL_FUZZ OR NOT DPKG_BUILDFLAGS)
   set(ORVENHAL_HARDENING_DEFAULT OFF)
 else()
   set(ORVENHAL_HARDENING_DEFAULT ON)
 endif()
 option(ORVENHAL_HARDENING "Build with Debian's hardening flags (dpkg-buildflags, hardening=+all)"
        ${ORVENHAL_HARDENING_DEFAULT})
+if(NOT ORVENHAL_HARDENING AND NOT DPKG_BUILDFLAGS)
+  message(STATUS "Built without Debian's hardening flags: no dpkg-buildflags (dpkg-dev)")
+endif()
 
 if(ORVENHAL_HARDENING)
-  find_program(DPKG_BUILDFLAGS dpkg-buildflags)
   if(NOT DPKG_BUILDFLAGS)
     message(FATAL_ERROR "ORVENHAL_HARDENING needs dpkg-buildflags (Debian's dpkg-dev); install "
                         "it or configure with -DORVENHAL_HARDENING=OFF")
