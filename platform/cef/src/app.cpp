@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <string>
@@ -129,6 +130,13 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   line->Freeze();
   context.SetGlobalCommandLine(line);
 
+  // Qt WebEngine reports its whole set-up on every start (some thirty lines of
+  // "qt.webenginecontext:"); the framework says nothing of the kind. Whoever wants the report
+  // asks Qt for it: QT_LOGGING_RULES outranks rules set here, and a rules file of the user's
+  // own (QT_LOGGING_CONF) is left to say what it says.
+  if (!qEnvironmentVariableIsSet("QT_LOGGING_CONF")) {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+  }
   QWebEngineProfile* profile = cefqt::MakeProfile(settings, options.accept_language, problems);
   for (const std::string& problem : problems) Report(problem);
   context.Start(application, settings, profile);

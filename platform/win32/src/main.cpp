@@ -23,6 +23,16 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
+[[noreturn]] void NoDisplay() {
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr,
+               "orvenhal: cannot open a window: no graphical display could be opened "
+               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
+               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 // Qt ends the process with abort() when it cannot open its display (no DISPLAY, an X server
 // that refuses us, no platform plugin). That happens only while the application object is
 // made; there, the program says so in its own words and ends with 1 instead of a core dump.
@@ -31,14 +41,8 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
     if (g_previousHandler != nullptr) g_previousHandler(type, context, text);
     return;
   }
-  const QByteArray display = qgetenv("DISPLAY");
   (void)text;  // Qt's own words were printed before it gave up, and blame the installation
-  std::fprintf(stderr,
-               "orvenhal: cannot open a window: no graphical display could be opened "
-               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
-               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
-  std::fflush(stderr);
-  std::_Exit(1);
+  NoDisplay();
 }
 
 }  // namespace
@@ -54,6 +58,8 @@ int main(int argc, char** argv) {
 #endif
 
   win32::detail::X11EvenOnWayland x11;
+  // Said before Qt tries, so that the player reads why and not Qt's notes on its plugins.
+  if (win32::detail::X11DisplayMissing(argc, argv)) NoDisplay();
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.

@@ -6,7 +6,25 @@
 #include <cstring>
 #include <string_view>
 
+// Last: Xlib's macros.
+#include <X11/Xlib.h>
+
 namespace win32::detail {
+
+bool X11DisplayMissing(int argc, char** argv) {
+  // Whoever debugs Qt's plugin loading wants to hear Qt.
+  if (std::getenv("QT_DEBUG_PLUGINS") != nullptr) return false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
+      return false;
+  }
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0' && std::string_view(platform) != "xcb") return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return true;
+  XCloseDisplay(display);
+  return false;
+}
 
 X11EvenOnWayland::X11EvenOnWayland() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");

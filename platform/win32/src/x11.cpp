@@ -95,6 +95,23 @@ bool IsXWayland() {
   return xwayland;
 }
 
+std::vector<unsigned long> RootWindowList(Display* display, const char* property) {
+  std::vector<unsigned long> windows;
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False),
+                         0, 65536, False, XA_WINDOW, &actualType, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(ids, ids + count);
+  }
+  if (data != nullptr) XFree(data);
+  return windows;
+}
+
 bool X11WorkArea(QRect* area) {
   Display* display = X11Display();
   if (display == nullptr || area == nullptr) return false;

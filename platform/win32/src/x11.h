@@ -1,6 +1,8 @@
 // The few things the layer asks of X11 directly, where Qt has no word for them. Main thread.
 #pragma once
 
+#include <vector>
+
 class QRect;
 class QWidget;
 
@@ -21,6 +23,10 @@ void TakeKeyboardFocus(QWidget* window);
 
 // The X server is a Wayland compositor's XWayland.
 bool IsXWayland();
+
+// A list of windows the window manager keeps on the root window (_NET_CLIENT_LIST,
+// _NET_CLIENT_LIST_STACKING), as X window ids; empty when there is none.
+std::vector<unsigned long> RootWindowList(Display* display, const char* property);
 
 // The window manager's _NET_WORKAREA in X's own pixels; false when it names none.
 bool X11WorkArea(QRect* area);
