@@ -15,7 +15,9 @@ DUI_END_MESSAGE_MAP()
 
 CDuiFormGame::CDuiFormGame()
     : CXMLWnd(L"FormGame.xml"),
-      m_handler(new SimpleHandler(SimpleHandler::GameAddresses::kFollow)) {
+      // The game's browser closing leaves the launcher and its loop running: no quit.
+      m_handler(new SimpleHandler([] {}, OpenPopupInUserBrowser, ReportGameAddressToLauncher,
+                                  SimpleHandler::GameAddresses::kFollow)) {
   m_nid.cbSize = sizeof(m_nid);
 }
 

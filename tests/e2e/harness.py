@@ -422,9 +422,18 @@ class Process:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         try:
-            return self.proc.wait(timeout)
+            code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Timeout(f"process {self.pid} did not exit within {timeout:.0f} s")
+        # The browser layer refuses, on standard error, what the framework forbids (a second
+        # shutdown, a shutdown with browsers open, the wrong message loop): a program that ends
+        # in the wrong order fails here, not on another platform.
+        misuse = [line for line in self.output().splitlines() if line.startswith("cef: ")
+                  and ("refused" in line or "CefShutdown was not called" in line)]
+        if misuse:
+            raise AssertionError("the program used the browser engine out of order:\n"
+                                 + "\n".join(misuse))
+        return code
 
     def running(self):
         return self.proc.poll() is None

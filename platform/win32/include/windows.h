@@ -9,6 +9,8 @@
 //  - WCHAR is wchar_t, which is 32 bits wide here: "wide text" is UTF-32 on this platform.
 //  - Paths use '/' as the separator.
 //  - Handles are never reused while the process lives, so a stale handle is simply invalid.
+//  - The layer knows no program: what the desktop shows of one (the windows' WM_CLASS, the
+//    tray item's title) is the executable's name, with a capital for the class, as X11 has it.
 #pragma once
 
 #include <cstddef>
@@ -427,6 +429,7 @@ typedef struct _NOTIFYICONDATAW {
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_INVALID_THREAD_ID 1444
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_FILE_EXISTS 80
@@ -488,7 +491,6 @@ BOOL GetCursorPos(LPPOINT point);
 // user32: finding the top-level windows of other processes (here: those the window manager
 // manages, shown or minimised), by window class and title (either may be null for any). Such a
 // handle answers IsWindowVisible, GetWindowTextW and SetForegroundWindow.
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
 
 // user32: focus and activation
@@ -508,6 +510,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Only the main thread has a message queue here: a thread id other than the main thread's (as
+// GetCurrentThreadId reports it there, once that thread has looked at its queue) fails with
+// ERROR_INVALID_THREAD_ID.
+BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
