@@ -11,6 +11,7 @@
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "ui/form_login_browser.h"
+#include "ui/launcher_scale.h"
 #include "ui/messages.h"
 #include "ui/skin_fault.h"
 
@@ -19,6 +20,8 @@ DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
 void CDuiFormLogin::InitWindow() {
+  // Before the login page's window, which takes its scale.
+  FitLayoutToWorkArea(*this, m_PaintManager.GetInitSize());
   CenterWindow();
   RECT rc = {};
   GetWindowRect(m_hWnd, &rc);
