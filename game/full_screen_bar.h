@@ -9,6 +9,8 @@
 class CDuiFormFullScreen : public CXMLWnd {
  public:
   static constexpr UINT kAutoHideMs = 3000;
+  // The id of the timer that hides the bar (the bar's only timer).
+  static constexpr UINT_PTR TIMER_AUTOHIDE = 1;
 
   CDuiFormFullScreen() : CXMLWnd(L"FormFullScreen.xml") {}
 

@@ -102,13 +102,10 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
       g_handler->DropGameAddressesOfReload(LoginPageUrl());
       browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
     }
-  }
-  if (m_pGameWnd == nullptr) {
     auto* game = new CDuiFormGame();
     if (game->CreateGameWindow(m_hWnd, gameUrl) == nullptr) {
       // It has freed itself. The player is back at the launcher, told why.
-      ShowWindow(true, true);
-      if (m_pLoginBrowser != nullptr) m_pLoginBrowser->ShowWindow(true, true);
+      OnBackToLogin();
       ReportSkinFaultLater(m_hWnd, SkinFault::GameWindow);
       return;
     }
