@@ -574,6 +574,17 @@ class ClientCase(Case):
         cx, cy = control_center(skin, name, (x, y), (w, h))
         self.display.click(cx, cy)
 
+    def open_game(self, url, what="the game page"):
+        """Has the login page (the fixture site's remote page at /micro, in self.site) go to the
+        game address `url`, waits until the game page has loaded there and the launcher has made
+        way for it, and returns the game window."""
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), what)
+        if getattr(self, "launcher_wid", None) is not None:
+            wait_for(lambda: not self.display.is_viewable(self.launcher_wid),
+                     "the launcher to hide")
+        return self.display.window("Orvenhal", pid=self.client.pid)
+
     def engine_processes(self):
         """The engine's helper processes below the client."""
         return [p for p in descendants(self.client.pid)

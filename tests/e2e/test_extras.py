@@ -87,9 +87,7 @@ class Mute(Traced, GameWindowCase):
         self.start_client()
         self.launcher()
         wait_for(lambda: self.site.report_values("loaded"), "the login page again")
-        self.site.send("/micro", "go:" + self.url)
-        wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page again")
-        game = self.display.window("Orvenhal", pid=self.client.pid)
+        game = self.open_game(self.url, "the game page again")
         self.wait_audio(True)
         wait_for(lambda: self.looks_muted(game), "the button to show the kept mute")
 
