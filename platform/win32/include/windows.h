@@ -1,4 +1,4 @@
-// The part of the Windows API that Orvenhal calls, for platforms that do not have it.
+// The part of the Windows API that the program calls, for platforms that do not have it.
 //
 // On Windows this header is the system's own <windows.h>; here it declares the same names with
 // the same shapes, implemented over Qt 6 by the library "orvenhal_win32". Everything runs on the
