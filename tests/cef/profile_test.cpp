@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,9 @@ struct OrderCase {
   const char* option;
   std::vector<const char*> refusals;  // each on the probe's standard error
 };
+
+// Listed by its name, not by the bytes of its pointers.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class OrderTest : public ProbeTest, public ::testing::WithParamInterface<OrderCase> {};
 
