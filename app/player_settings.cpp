@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kMutedKey = "muted";
 // A settings file is a few lines; anything much larger is not one of ours.
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{64} * 1024;
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r";

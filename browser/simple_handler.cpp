@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cef_app.h>
-
 #include "app/globals.h"
 #include "browser/error_page.h"
 #include "browser/game_address.h"
@@ -11,14 +9,11 @@
 #include "browser/stopped_page.h"
 #include "ui/messages.h"
 
-SimpleHandler::SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl)
-    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, gameAddresses,
-                    std::move(homeUrl)) {}
-
-SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameAddresses gameAddresses,
-                             std::wstring homeUrl)
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameReport reportGame,
+                             GameAddresses gameAddresses, std::wstring homeUrl)
     : m_quit(std::move(quit)),
       m_openPopup(std::move(openPopup)),
+      m_reportGame(std::move(reportGame)),
       m_gameAddresses(gameAddresses),
       m_strHome(std::move(homeUrl)) {}
 
@@ -53,8 +48,6 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }
 
-bool SimpleHandler::RunModal(CefRefPtr<CefBrowser>) { return false; }
-
 void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   bool empty = false;
   {
@@ -87,8 +80,7 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> fr
   if (!IsGameAddress(url)) return false;
   const bool handOver = m_gameAddresses == GameAddresses::kHandOver;
   if (handOver && m_reload == Reload::kLoading) return true;
-  // Blocking: the URL text lives here only until the launcher has handled the message.
-  SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  m_reportGame(url);
   return handOver;
 }
 
@@ -169,4 +161,9 @@ void OpenPopupInUserBrowser(const std::wstring& url) {
   if (reinterpret_cast<INT_PTR>(result) <= 32) {
     ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
   }
+}
+
+void ReportGameAddressToLauncher(const std::wstring& url) {
+  // Blocking: the URL text lives only until the launcher has handled the message.
+  SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
 }

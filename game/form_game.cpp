@@ -15,7 +15,9 @@ DUI_END_MESSAGE_MAP()
 
 CDuiFormGame::CDuiFormGame()
     : CXMLWnd(L"FormGame.xml"),
-      m_handler(new SimpleHandler(SimpleHandler::GameAddresses::kFollow)) {
+      // The game's browser closing leaves the launcher and its loop running: no quit.
+      m_handler(new SimpleHandler([] {}, OpenPopupInUserBrowser, ReportGameAddressToLauncher,
+                                  SimpleHandler::GameAddresses::kFollow)) {
   m_nid.cbSize = sizeof(m_nid);
 }
 
@@ -78,6 +80,9 @@ void CDuiFormGame::UpdateLayout() {
   const int cx = GetSystemMetrics(SM_CXSCREEN);
   const int cy = GetSystemMetrics(SM_CYSCREEN);
 
+  // The game's place: the whole screen, or below the toolbar within the window's margins.
+  RECT game = {kBrowserMarginLeft, kTopStripHeight, w - kBrowserMarginRight,
+               h - kBrowserMarginBottom};
   if (m_bFullScreen) {
     // No caption and no frame; a window that is visible stays so, rather than being hidden by
     // the style and shown again below, which flashes the screen and was seen to leave the
@@ -85,19 +90,14 @@ void CDuiFormGame::UpdateLayout() {
     const DWORD visible = IsWindowVisible(m_hWnd) ? WS_VISIBLE : 0;
     SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(kFullScreenStyle | visible));
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, cx, cy, 0);
+    game = RECT{0, 0, cx, cy};
   } else if (m_pTopBg != nullptr) {
     m_pTopBg->SetPos(RECT{0, 0, w, m_pTopBg->GetHeight()});
   }
 
   if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
     if (const HWND view = browser->GetHost()->GetWindowHandle()) {
-      if (m_bFullScreen) {
-        MoveWindow(view, 0, 0, cx, cy, TRUE);
-      } else {
-        MoveWindow(view, kBrowserMarginLeft, kTopStripHeight,
-                   w - kBrowserMarginLeft - kBrowserMarginRight,
-                   h - kTopStripHeight - kBrowserMarginBottom, TRUE);
-      }
+      MoveWindow(view, game.left, game.top, game.right - game.left, game.bottom - game.top, TRUE);
       UpdateWindow(m_hWnd);
     }
   }
@@ -172,10 +172,10 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // taskbar), the launcher must come back, or the program would run on with no window.
       TellLauncherGameIsOver();
       RemoveTrayIcon();
-      if (m_nHotKeyBoss != 0) UnregisterHotKey(m_hWnd, m_nHotKeyBoss);
-      if (m_nHotKeyMute != 0) UnregisterHotKey(m_hWnd, m_nHotKeyMute);
-      if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
-      m_nHotKeyBoss = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
+      for (int* hotKey : {&m_nHotKeyBoss, &m_nHotKeyMute, &m_nHotKeyScreenshot}) {
+        if (*hotKey != 0) UnregisterHotKey(m_hWnd, *hotKey);
+        *hotKey = 0;
+      }
       m_pNotice = nullptr;  // owned, so destroyed with this window
       m_hNotice = nullptr;
       break;
@@ -186,7 +186,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (uMsg == WM_SYSCOMMAND && m_pTopBg != nullptr) PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
+  if (m_pTopBg != nullptr) PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
   return WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
 }
 

@@ -20,6 +20,8 @@ class CDuiFormFullScreen : public CXMLWnd {
   static constexpr UINT kEdgeWatchMs = 100;
   // The bar's window name: what the desktop and its tools see.
   static constexpr const wchar_t* kWindowName = L"FullScreenBar";
+  // The id of the timer that hides the bar.
+  static constexpr UINT_PTR TIMER_AUTOHIDE = 1;
 
   CDuiFormFullScreen() : CXMLWnd(L"FormFullScreen.xml") {}
 

@@ -2,6 +2,8 @@
 
 #include <cef_browser.h>
 
+#include <utility>
+
 void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> client,
                         const std::wstring& url, DWORD background) {
   CefBrowserSettings settings;
@@ -18,5 +20,5 @@ void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> clie
   info.height = rect.bottom - rect.top;
   info.parent_window = parent;
 
-  CefBrowserHost::CreateBrowser(info, client, CefString(url), settings, nullptr);
+  CefBrowserHost::CreateBrowser(info, std::move(client), CefString(url), settings, nullptr);
 }

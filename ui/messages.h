@@ -25,6 +25,3 @@ inline constexpr UINT WM_BROWSER_KEY = WM_USER + 1009;
 // Posted by a window to itself when a window it opens cannot be made from its skin; wParam says
 // which (ui/skin_fault.h). The player is told once the message that failed has been handled.
 inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;
-
-// The full-screen bar's hide timer.
-inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;

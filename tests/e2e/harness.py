@@ -494,9 +494,18 @@ class Process:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         try:
-            return self.proc.wait(timeout)
+            code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Timeout(f"process {self.pid} did not exit within {timeout:.0f} s")
+        # The browser layer refuses, on standard error, what the framework forbids (a second
+        # shutdown, a shutdown with browsers open, the wrong message loop): a program that ends
+        # in the wrong order fails here, not on another platform.
+        misuse = [line for line in self.output().splitlines() if line.startswith("cef: ")
+                  and ("refused" in line or "CefShutdown was not called" in line)]
+        if misuse:
+            raise AssertionError("the program used the browser engine out of order:\n"
+                                 + "\n".join(misuse))
+        return code
 
     def running(self):
         return self.proc.poll() is None
@@ -658,6 +667,17 @@ class ClientCase(Case):
             click("fullscreenbtn")
         screen = screen or (0, 0) + self.display.size
         wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+
+    def open_game(self, url, what="the game page"):
+        """Has the login page (the fixture site's remote page at /micro, in self.site) go to the
+        game address `url`, waits until the game page has loaded there and the launcher has made
+        way for it, and returns the game window."""
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), what)
+        if getattr(self, "launcher_wid", None) is not None:
+            wait_for(lambda: not self.display.is_viewable(self.launcher_wid),
+                     "the launcher to hide")
+        return self.display.window("Orvenhal", pid=self.client.pid)
 
     def engine_processes(self):
         """The engine's helper processes below the client."""

@@ -23,7 +23,7 @@ class BossKey(TrayCase):
         wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
         return before
 
-    def test_tray_icon_right_click_does_nothing_and_left_click_restores(self):
+    def test_tray_icon_right_click_does_nothing(self):
         before = self.hide()
         self.assertFalse(self.display.is_viewable(self.launcher_wid))
         x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
@@ -38,36 +38,39 @@ class BossKey(TrayCase):
         wait_for(lambda: self.site.report_values("url"), "the page to answer")
         self.assertTrue(shown())
         self.assertEqual(self.display.geometry(self.game), before)
-        self.hide()
-        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
-        self.display.click(x + w // 2, y + h // 2)
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
-    def test_double_click_restores_on_its_first_release(self):
-        self.hide()
-        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
-        self.display.click(x + w // 2, y + h // 2, repeat=2)
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+    def test_each_way_back_brings_the_game_where_it_was(self):
+        def click_icon(repeat):
+            x, y, w, h = wait_for(self.tray_icons, "the tray icon")[0]
+            self.display.click(x + w // 2, y + h // 2, repeat=repeat)
 
-    def test_the_boss_hotkey_hides_and_restores(self):
-        self.display.key("ctrl+alt+b")
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
-        self.display.key("ctrl+alt+b")
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+        def second_launch():
+            wait_for(self.tray_icons, "the tray icon")
+            second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
+            self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
 
-    def test_a_second_launch_brings_the_game_back_as_its_icon_would(self):
-        before = self.hide()
-        wait_for(lambda: self.tray_icons(), "the tray icon")
-        second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
-        self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
-        self.assertFalse(self.display.is_viewable(self.launcher_wid))
+        def hotkey():
+            before = self.display.geometry(self.game)
+            self.display.key("ctrl+alt+b")
+            wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+            return before
+
+        # (how the game is sent away, how it comes back)
+        ways = (
+            ("left click", self.hide, lambda: click_icon(1)),
+            # A double click restores on its first release; the second finds nothing to do.
+            ("double click", self.hide, lambda: click_icon(2)),
+            ("boss key", hotkey, lambda: self.display.key("ctrl+alt+b")),
+            ("second launch", self.hide, second_launch),
+        )
+        for way, away, back in ways:
+            with self.subTest(way=way):
+                before = away()
+                back()
+                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+                self.assertEqual(self.display.geometry(self.game), before)
+                wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+                self.assertFalse(self.display.is_viewable(self.launcher_wid))
 
 
 class BossKeyInFullScreen(TrayCase):

@@ -53,10 +53,7 @@ class FittingCase(LauncherCase):
         return launcher, s
 
     def enter_game(self):
-        url = OPERATOR_URL + "/game?client=2&server=1"
-        self.site.send("/micro", "go:" + url)
-        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
-        return self.display.window("Orvenhal", pid=self.client.pid)
+        return self.open_game(OPERATOR_URL + "/game?client=2&server=1")
 
     def click_game(self, game, name):
         # The toolbar is laid out for the window's size in Qt's pixels.

@@ -30,11 +30,15 @@ class Traced:
         return [m.group(2) == "muted" for m in TRACE.finditer(self.client.output())]
 
     def wait_audio(self, muted, after=0):
-        """Waits for a state reported after the first `after` reports, and checks it."""
-        states = wait_for(lambda: self.audio_states()[after:] or None,
-                          f"the engine to report the game's audio ({'muted' if muted else 'on'})")
-        self.assertEqual(states[-1], muted, self.audio_states())
-        return len(self.audio_states())
+        """Waits until the latest state reported after the first `after` reports is `muted`
+        (the first new report may be an earlier change still on its way); returns how many
+        reports there are then."""
+        def reached():
+            states = self.audio_states()
+            return len(states) if states[after:] and states[-1] == muted else None
+        return wait_for(reached, f"the engine to report the game's audio "
+                                 f"({'muted' if muted else 'on'}) after report {after}; "
+                                 f"reports so far: {self.audio_states()}")
 
     def button_pixels(self, wid, name):
         """The RGB pixels of a toolbar button as the screen shows it."""
@@ -83,9 +87,7 @@ class Mute(Traced, GameWindowCase):
         self.start_client()
         self.launcher()
         wait_for(lambda: self.site.report_values("loaded"), "the login page again")
-        self.site.send("/micro", "go:" + self.url)
-        wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page again")
-        game = self.display.window("Orvenhal", pid=self.client.pid)
+        game = self.open_game(self.url, "the game page again")
         self.wait_audio(True)
         wait_for(lambda: self.looks_muted(game), "the button to show the kept mute")
 

@@ -32,9 +32,7 @@ class GameWindowCase(LauncherCase):
     def setUp(self):
         super().setUp()
         self.url = OPERATOR_URL + "/game?client=2&server=1"
-        self.site.send("/micro", "go:" + self.url)
-        wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page")
-        self.game = self.display.window("Orvenhal", pid=self.client.pid)
+        self.game = self.open_game(self.url)
 
     def click(self, name):
         self.click_control(self.game, "FormGame.xml", name)

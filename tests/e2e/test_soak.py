@@ -29,11 +29,7 @@ def pss_mb(pid):
 
 class Soak(LauncherCase):
     def enter_game(self, n):
-        url = OPERATOR_URL + f"/game?client=2&round={n}"
-        self.site.send("/micro", "go:" + url)
-        wait_for(lambda: url in self.site.report_values("loaded"), f"game round {n}")
-        wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
-        return self.display.window("Orvenhal", pid=self.client.pid)
+        return self.open_game(OPERATOR_URL + f"/game?client=2&round={n}", f"game round {n}")
 
     def leave_game(self, game):
         self.click_control(game, "FormGame.xml", "closebtn")

@@ -1,4 +1,4 @@
-// The part of the Windows API that Orvenhal calls, for platforms that do not have it.
+// The part of the Windows API that the program calls, for platforms that do not have it.
 //
 // On Windows this header is the system's own <windows.h>; here it declares the same names with
 // the same shapes, implemented over Qt 6 by the library "orvenhal_win32". Everything runs on the
@@ -24,6 +24,8 @@
 //  - A window's taskbar entry follows Windows' rule (an unowned window that is no tool window,
 //    or one with WS_EX_APPWINDOW), decided when the window is shown; changing the extended style
 //    of a visible window takes effect at its next show, as on Windows.
+//  - The layer knows no program: what the desktop shows of one (the windows' WM_CLASS, the
+//    tray item's title) is the executable's name, with a capital for the class, as X11 has it.
 #pragma once
 
 #include <cstddef>
@@ -445,6 +447,7 @@ typedef struct _NOTIFYICONDATAW {
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_INVALID_THREAD_ID 1444
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_FILE_EXISTS 80
@@ -506,7 +509,6 @@ BOOL GetCursorPos(LPPOINT point);
 // user32: finding the top-level windows of other processes (here: those the window manager
 // manages, shown or minimised), by window class and title (either may be null for any). Such a
 // handle answers IsWindowVisible, GetWindowTextW and SetForegroundWindow.
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
 
 // user32: focus and activation
@@ -526,6 +528,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Only the main thread has a message queue here: a thread id other than the main thread's (as
+// GetCurrentThreadId reports it there, once that thread has looked at its queue) fails with
+// ERROR_INVALID_THREAD_ID.
+BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001

@@ -28,8 +28,8 @@
 namespace win32::detail {
 namespace {
 
-constexpr const char* kClassProperty = "_ORVENHAL_WIN32_CLASS";
-constexpr const char* kPostedMessage = "_ORVENHAL_WIN32_POSTED_MESSAGE";
+constexpr const char* kClassProperty = "_QT_WIN32_LAYER_CLASS";
+constexpr const char* kPostedMessage = "_QT_WIN32_LAYER_POSTED_MESSAGE";
 
 Window XidOf(HWND hwnd) {
   return static_cast<Window>(reinterpret_cast<uintptr_t>(hwnd) & ~kForeignHandleBit);
@@ -261,10 +261,6 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
     return HandleOf(w);
   }
   return nullptr;
-}
-
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-  return FindWindowExW(nullptr, nullptr, className, windowName);
 }
 
 BOOL ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {

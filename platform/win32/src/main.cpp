@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,9 +28,11 @@ QtMessageHandler g_previousHandler = nullptr;
 [[noreturn]] void NoDisplay() {
   const QByteArray display = qgetenv("DISPLAY");
   std::fprintf(stderr,
-               "orvenhal: cannot open a window: no graphical display could be opened "
-               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
-               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
+               "%s: cannot open a window: no graphical display could be opened "
+               "(DISPLAY is %s).\nStart %s from a desktop session.\n",
+               program_invocation_short_name,
+               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData(),
+               program_invocation_short_name);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -78,10 +82,12 @@ int main(int argc, char** argv) {
     x11.Restore();  // Qt has read it
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The program's name: the title of its tray item (StatusNotifierItem) and the class part of
-    // the windows' WM_CLASS; their instance part stays the executable's name ("orvenhal"),
-    // which the desktop entry's StartupWMClass names.
-    QCoreApplication::setApplicationName(QStringLiteral("Orvenhal"));
+    // The title of the program's tray item (StatusNotifierItem) and the class part of its
+    // windows' WM_CLASS: the executable's name with a capital, the X11 custom for a class; the
+    // instance part stays the executable's name, which a desktop entry's StartupWMClass names.
+    QString name = QCoreApplication::applicationName();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    QCoreApplication::setApplicationName(name);
     // As on Windows, where a window without an icon of its own shows the executable's (its
     // first icon resource), every window carries the program's icon.
     const QStringList icons =

@@ -1,6 +1,8 @@
 // X11 in Wayland sessions: XWayland gives the program the windows it needs.
 #include "session.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,9 @@ X11EvenOnWayland::X11EvenOnWayland() {
   if (!named && std::getenv("WAYLAND_DISPLAY") == nullptr) return;  // Qt picks X11 itself
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr,
-                 "orvenhal: this Wayland session offers no XWayland (DISPLAY is not set); the "
-                 "client needs an X display. Turn on XWayland in the desktop's settings.\n");
+                 "%s: this Wayland session offers no XWayland (DISPLAY is not set); the "
+                 "program needs an X display. Turn on XWayland in the desktop's settings.\n",
+                 program_invocation_short_name);
   }
   if (hadValue_) saved_ = strdup(platform);
   setenv("QT_QPA_PLATFORM", "xcb", 1);

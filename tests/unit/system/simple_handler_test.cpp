@@ -55,13 +55,7 @@ class StandInBrowser : public CefBrowser {
   bool IsLoading() override { return false; }
   void Reload() override {}
   void ReloadIgnoreCache() override {}
-  bool CanGoBack() override { return false; }
-  void GoBack() override {}
-  void StopLoad() override {}
   bool IsPopup() override { return false; }
-  bool HasDocument() override { return false; }
-  bool CanGoForward() override { return false; }
-  void GoForward() override {}
 
  private:
   int m_id;
@@ -73,11 +67,15 @@ class StandInBrowser : public CefBrowser {
 struct Recorder {
   int quits = 0;
   std::vector<std::wstring> popups;
+  std::vector<std::wstring> games;  // the game addresses reported
 };
 
-CefRefPtr<SimpleHandler> MakeClient(Recorder& r) {
-  return new SimpleHandler([&r] { ++r.quits; },
-                           [&r](const std::wstring& url) { r.popups.push_back(url); });
+CefRefPtr<SimpleHandler> MakeClient(
+    Recorder& r, SimpleHandler::GameAddresses role = SimpleHandler::GameAddresses::kFollow,
+    std::wstring home = std::wstring()) {
+  return new SimpleHandler(
+      [&r] { ++r.quits; }, [&r](const std::wstring& url) { r.popups.push_back(url); },
+      [&r](const std::wstring& url) { r.games.push_back(url); }, role, std::move(home));
 }
 
 }  // namespace
@@ -280,24 +278,131 @@ class StandInRequest : public CefRequest {
 
 }  // namespace
 
-TEST(GameAddresses, TheLoginPageHandsThemOverTheGameGoesThere) {
+TEST(GameAddresses, ReportedOnceThenTheLoginPageHandsThemOverTheGameGoesThere) {
   using GA = SimpleHandler::GameAddresses;
   struct Case {
     GA role;
     const char* url;
+    bool reported;
     bool cancelled;
   };
   const Case cases[] = {
-      {GA::kHandOver, "http://op.example/game?client=2&ticket=1", true},
-      {GA::kHandOver, "http://op.example/frame?x=1&client=3", true},
-      {GA::kHandOver, "http://op.example/micro", false},
-      {GA::kFollow, "http://op.example/game?client=2&ticket=1", false},
-      {GA::kFollow, "http://op.example/micro", false},
+      {GA::kHandOver, "http://op.example/game?client=2&ticket=1", true, true},
+      {GA::kHandOver, "http://op.example/frame?x=1&client=3", true, true},
+      {GA::kHandOver, "http://op.example/micro", false, false},
+      {GA::kFollow, "http://op.example/game?client=2&ticket=1", true, false},
+      {GA::kFollow, "http://op.example/micro", false, false},
   };
   for (const Case& c : cases) {
-    CefRefPtr<SimpleHandler> client(new SimpleHandler([] {}, [](const std::wstring&) {}, c.role));
+    Recorder r;
+    CefRefPtr<SimpleHandler> client = MakeClient(r, c.role);
     EXPECT_EQ(client->OnBeforeBrowse(nullptr, nullptr, new StandInRequest(c.url), false),
               c.cancelled)
         << c.url;
+    const std::vector<std::wstring> expected =
+        c.reported ? std::vector<std::wstring>{CefString(c.url).ToWString()}
+                   : std::vector<std::wstring>{};
+    EXPECT_EQ(r.games, expected) << c.url;
+  }
+}
+
+namespace {
+
+// A frame that only knows whether it is the main one.
+class StandInFrame : public CefFrame {
+ public:
+  explicit StandInFrame(bool main) : m_main(main) {}
+  void LoadURL(const CefString&) override {}
+  void LoadString(const CefString&, const CefString&) override {}
+  void Reload() override {}
+  bool IsMain() override { return m_main; }
+  bool IsValid() override { return true; }
+  bool IsFocused() override { return m_main; }
+  CefString GetURL() override { return CefString(); }
+  CefString GetName() override { return CefString(); }
+  int64_t GetIdentifier() override { return m_main ? 1 : 2; }
+  CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
+
+ private:
+  bool m_main;
+  IMPLEMENT_REFCOUNTING(StandInFrame);
+};
+
+}  // namespace
+
+// The launcher's reload of its login page, step by step: from the reload's own navigation to the
+// end of its load, the game addresses the page reaches are its answer to the reload and are
+// dropped; before the reload's navigation starts and after its load ends, they are the player's.
+TEST(GameAddresses, ReloadOfTheLoginPageDropsOnlyWhatItsOwnLoadReaches) {
+  enum class Step {
+    kAskReload,  // the launcher sends its page back to kStart
+    kNavigate,   // a navigation of `url`
+    kLoadEnded,  // the browser stops loading
+  };
+  struct Event {
+    Step step;
+    const char* url = "";
+    bool mainFrame = true;
+    bool redirect = false;
+    bool reported = false;  // for kNavigate: whether the address reached the launcher
+  };
+  constexpr const char* kStart = "http://op.example/micro";
+  constexpr const char* kGame = "http://op.example/game?client=2";
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+  };
+  const Case cases[] = {
+      {"no reload: every game address is reported", {{Step::kNavigate, kGame, true, false, true}}},
+      {"asked, its navigation not yet started: still the player's",
+       {{Step::kAskReload}, {Step::kNavigate, kGame, true, false, true}}},
+      {"within the reload's load: dropped, from frames and redirects too",
+       {{Step::kAskReload},
+        {Step::kNavigate, kStart},
+        {Step::kNavigate, kGame, true, true, false},
+        {Step::kNavigate, kGame, false, false, false},
+        {Step::kNavigate, kGame, true, false, false}}},
+      {"a redirect to the start address does not start the reload",
+       {{Step::kAskReload},
+        {Step::kNavigate, kStart, true, true},
+        {Step::kNavigate, kGame, true, false, true}}},
+      {"a frame's navigation to the start address does not start it",
+       {{Step::kAskReload},
+        {Step::kNavigate, kStart, false},
+        {Step::kNavigate, kGame, true, false, true}}},
+      {"after the reload's load has ended: the player's again",
+       {{Step::kAskReload},
+        {Step::kNavigate, kStart},
+        {Step::kLoadEnded},
+        {Step::kNavigate, kGame, true, false, true}}},
+      {"a load that ended before the reload's navigation does not end it",
+       {{Step::kAskReload},
+        {Step::kLoadEnded},
+        {Step::kNavigate, kStart},
+        {Step::kNavigate, kGame, true, false, false}}},
+  };
+  for (const Case& c : cases) {
+    Recorder r;
+    CefRefPtr<SimpleHandler> client =
+        MakeClient(r, SimpleHandler::GameAddresses::kHandOver, CefString(kStart).ToWString());
+    CefRefPtr<CefBrowser> browser(new StandInBrowser(1));
+    for (size_t i = 0; i < c.events.size(); ++i) {
+      const Event& e = c.events[i];
+      switch (e.step) {
+        case Step::kAskReload:
+          client->DropGameAddressesOfReload(CefString(kStart).ToWString());
+          break;
+        case Step::kLoadEnded:
+          client->OnLoadingStateChange(browser, false, false, false);
+          break;
+        case Step::kNavigate: {
+          const size_t before = r.games.size();
+          client->OnBeforeBrowse(browser, new StandInFrame(e.mainFrame), new StandInRequest(e.url),
+                                 e.redirect);
+          EXPECT_EQ(r.games.size() > before, e.reported) << c.name << ", step " << i;
+          break;
+        }
+      }
+    }
   }
 }
