@@ -129,7 +129,7 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   return true;
 }
 
-bool SimpleHandler::OfferKeyToHost(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event) {
+bool SimpleHandler::OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event) {
   CefRefPtr<CefBrowserHost> host = browser->GetHost();
   const HWND window = host ? host->GetOpenerWindowHandle() : nullptr;
   if (window == nullptr) return false;

@@ -101,7 +101,7 @@ class SimpleHandler : public CefClient,
 
  private:
   // True when the window the browser was made in took the key for itself.
-  static bool OfferKeyToHost(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event);
+  static bool OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event);
 
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
