@@ -4,6 +4,7 @@
 
 #include <cef_app.h>
 
+#include "app/external_url.h"
 #include "app/globals.h"
 #include "browser/error_page.h"
 #include "browser/game_address.h"
@@ -27,11 +28,18 @@ void SimpleHandler::DropGameAddressesOfReload(const std::wstring& startUrl) {
   m_reloadUrl = startUrl;
 }
 
-bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
-                                  WindowOpenDisposition, bool, const CefPopupFeatures&,
+                                  WindowOpenDisposition, bool user_gesture, const CefPopupFeatures&,
                                   CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&,
                                   bool*) {
+  if (!user_gesture) {
+    PopupStorm& storm = m_storms
+                            .try_emplace(browser->GetIdentifier(), kPopupStormCount,
+                                         kPopupStormWindowMs, kPopupCalmMs)
+                            .first->second;
+    if (storm.Refuse(GetTickCount64())) return true;
+  }
   // No pop-up ever opens inside the program; its page goes to the user's browser instead.
   m_openPopup(target_url.ToWString());
   return true;
@@ -67,6 +75,8 @@ void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
     }
     empty = m_browsers.empty();
   }
+  m_navigation.erase(browser->GetIdentifier());
+  m_storms.erase(browser->GetIdentifier());
   // Outside the lock: the quit request may call back into the engine.
   if (empty) m_quit();
 }
@@ -77,14 +87,24 @@ CefRefPtr<CefBrowser> SimpleHandler::GetBrowser() {
   return m_browsers.front();
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefRequest> request, bool is_redirect) {
   const std::wstring url = request->GetURL().ToWString();
+  const bool mainFrame = frame != nullptr && frame->IsMain();
+  const std::wstring frameUrl = frame != nullptr ? frame->GetURL().ToWString() : std::wstring();
+  const bool programsOwn = (request->GetTransitionType() & TT_SOURCE_MASK) == TT_EXPLICIT;
+  NavigationGuard& guard = m_navigation[browser ? browser->GetIdentifier() : 0];
+  // Refused before anything else hears of it: a page that cannot go to an address must not be
+  // able to have the program act on it either (open the game window on it, say).
+  if (!guard.Allow({url, frameUrl, mainFrame, programsOwn, is_redirect})) return true;
   if (m_reload == Reload::kAsked && !is_redirect && frame != nullptr && frame->IsMain() &&
       url == m_reloadUrl) {
     m_reload = Reload::kLoading;
   }
   if (!IsGameAddress(url)) return false;
+  // The game window will request this address itself, as the program's own load: only one that
+  // the page reaching it could have requested is handed over.
+  if (!programsOwn && !guard.MayHandOver(url)) return true;
   const bool handOver = m_gameAddresses == GameAddresses::kHandOver;
   if (handOver && m_reload == Reload::kLoading) return true;
   // Blocking: the URL text lives here only until the launcher has handled the message.
@@ -124,12 +144,15 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (frame == nullptr) return false;
   const CefString url = frame->GetURL();
-  if (IsOpenablePopupTarget(url.ToWString())) {
+  const NavigationGuard& guard = m_navigation[browser ? browser->GetIdentifier() : 0];
+  if (guard.MayReload(url.ToWString())) {
     frame->LoadURL(url);
   } else if (!m_strHome.empty()) {
-    // A blank page, or one a blocked navigation left: there is nothing to load again, and the
-    // player wants the way back in.
+    // A blank page, one a blocked navigation left, or an error page at an address the program
+    // did not go to itself: there is nothing to load again, and the player wants the way back in.
     frame->LoadURL(CefString(m_strHome));
+  } else if (!guard.OwnAddress().empty()) {
+    frame->LoadURL(CefString(guard.OwnAddress()));
   }
   return true;
 }
@@ -141,7 +164,7 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
 }
 
 void OpenPopupInUserBrowser(const std::wstring& url) {
-  if (!IsOpenablePopupTarget(url)) return;
+  if (!IsWebAddress(url)) return;
   {
     // One budget for every page of the program: each hand-off starts a program.
     static std::mutex budgetLock;
@@ -149,9 +172,5 @@ void OpenPopupInUserBrowser(const std::wstring& url) {
     std::lock_guard<std::mutex> lock(budgetLock);
     if (!budget.Take(GetTickCount64())) return;
   }
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", L"iexplore", url.c_str(), nullptr, SW_SHOW);
-  if (reinterpret_cast<INT_PTR>(result) <= 32) {
-    ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
-  }
+  OpenExternalUrl(url.c_str());
 }

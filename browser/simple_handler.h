@@ -12,7 +12,11 @@
 
 #include <cef_client.h>
 
+#include "browser/navigation_guard.h"
+#include "browser/popup_policy.h"
+
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +70,8 @@ class SimpleHandler : public CefClient,
 
   // CefLifeSpanHandler (engine's UI thread). OnAfterCreated and OnBeforeClose change the
   // browser list; OnBeforeClose asks the engine's loop to end once the list is empty.
+  // Every pop-up is cancelled; its address goes to the user's browser unless the page is in a
+  // storm of script pop-ups.
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                      const CefString& target_url, const CefString& target_frame_name,
                      WindowOpenDisposition target_disposition, bool user_gesture,
@@ -77,7 +83,8 @@ class SimpleHandler : public CefClient,
   bool RunModal(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
-  // CefRequestHandler (engine's UI thread). OnBeforeBrowse sends WM_ENTER_GAME to the launcher
+  // CefRequestHandler (engine's UI thread). OnBeforeBrowse refuses what NavigationGuard
+  // refuses; for a game address its page could reach, it sends WM_ENTER_GAME to the launcher
   // and waits until the launcher has handled it.
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request, bool is_redirect) override;
@@ -110,11 +117,15 @@ class SimpleHandler : public CefClient,
   enum class Reload { kNone, kAsked, kLoading };
   Reload m_reload = Reload::kNone;
   std::wstring m_reloadUrl;
+  // Per browser (by identifier), on the engine's thread: what its navigations may name, and its
+  // pages' pop-up storms.
+  std::map<int, NavigationGuard> m_navigation;
+  std::map<int, PopupStorm> m_storms;
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };
 
-// Hands a pop-up's address to the user's web browser: "iexplore" first, the desktop's default
-// handler if that cannot be started. Only http(s) addresses are handed on, as one argument and
-// never through a shell.
+// Hands a pop-up's address to the user's web browser (the desktop's opener). Only http(s)
+// addresses are handed on, as one argument and never through a shell, and no more than the
+// program's budget allows.
 void OpenPopupInUserBrowser(const std::wstring& url);

@@ -4,7 +4,6 @@
 // goes so that late signals reach nobody.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -39,13 +38,7 @@ class BrowserPage : public QWebEnginePage {
   // True when `info` ends a load of ShowHtml's text that the engine dropped; it is shown again.
   bool RetryOwnContent(const class QWebEngineLoadingInfo& info);
 
-  // Counts pop-ups that no click asked for, and keeps script pop-ups off after a storm.
-  void NoteScriptPopup();
-
   BrowserImpl* browser_;
-  QElapsedTimer popup_clock_;
-  int popups_in_window_ = 0;
-  bool calming_ = false;
   int own_content_pending_ = 0;  // 1 while ShowHtml's navigation has not come by yet
   // ShowHtml's text until it has loaded or the page went elsewhere, and how often it was shown
   // again.
