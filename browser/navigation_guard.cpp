@@ -28,8 +28,9 @@ bool NavigationGuard::Allow(const Navigation& n) {
     const AddressSpace from = n.mainFrame ? SpaceOfMaker(m_chain) : m_least;
     if (!MayReach(from, SpaceOfHost(HostOf(n.target)))) return false;
   }
-  // about: documents take their maker's origin, which is already counted.
-  if (scheme != L"about") m_least = LessPrivate(m_least, to);
+  // An in-memory document (data:, blob:, about:) is made by a document already counted here;
+  // what it requests itself RequestGuard judges as public, its origin being opaque or its maker's.
+  if (scheme == L"http" || scheme == L"https") m_least = LessPrivate(m_least, to);
   if (n.mainFrame) m_chain.assign(n.target);
   return true;
 }

@@ -4,6 +4,9 @@
 
 #include <cef_app.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/external_url.h"
 #include "app/globals.h"
 #include "browser/error_page.h"
@@ -161,6 +164,29 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
   // The title goes to the browser's own window, not to the caption of the window hosting it.
   const HWND view = browser->GetHost()->GetWindowHandle();
   SetWindowTextW(view, title.ToWString().c_str());
+}
+
+bool SimpleHandler::OnConsoleMessage(CefRefPtr<CefBrowser>, const CefString& message,
+                                     const CefString& source, int line) {
+  static const bool wanted = std::getenv("ORVENHAL_PAGE_CONSOLE") != nullptr;
+  if (!wanted) return true;
+  std::string text = source.ToString() + ":" + std::to_string(line) + ": " + message.ToString();
+  std::string shown;
+  for (unsigned char c : text) {
+    if (shown.size() >= kConsoleLineChars) {
+      shown += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  std::fprintf(stderr, "page console: %s\n", shown.c_str());
+  return true;
 }
 
 void OpenPopupInUserBrowser(const std::wstring& url) {

@@ -100,6 +100,12 @@ class SimpleHandler : public CefClient,
 
   // CefDisplayHandler (engine's UI thread)
   void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
+  // A page's console goes nowhere: its text is the page's, raw bytes and any length. With
+  // ORVENHAL_PAGE_CONSOLE set (debugging an operator's page) it goes to standard error, one line
+  // each, control characters escaped and cut at kConsoleLineChars.
+  bool OnConsoleMessage(CefRefPtr<CefBrowser> browser, const CefString& message,
+                        const CefString& source, int line) override;
+  static constexpr size_t kConsoleLineChars = 2000;
 
   // The earliest-created browser that is still open, or null. Any thread.
   CefRefPtr<CefBrowser> GetBrowser();

@@ -71,7 +71,7 @@ class LocalFiles(HostilePageCase):
         login = self.site.report_values("loaded")[-1]
         for target in ["file://" + self.secret, "file://" + self.secrets + "/",
                        "file:///etc/passwd?client=2", "file:///etc/passwd#client=3",
-                       "filesystem:" + OPERATOR_URL + "/x"]:
+                       "filesystem:" + OPERATOR_URL + "/x", "view-source:file:///etc/passwd"]:
             self.site.send("/micro", "go:" + target)
             self.site.send("/micro", "frame:" + target)
             # The page that asked is still the page shown, twice over (the second question
@@ -165,27 +165,22 @@ class PopupFlood(HostilePageCase):
 
 class BlankLauncher(HostilePageCase):
     def test_f5_on_a_blank_or_blocked_page_loads_the_login_page(self):
-        # A blank page, and the one the engine leaves when it refuses a page's navigation
-        # itself (about:blank#blocked): neither has an address to load again.
-        for target in ["about:blank", "view-source:file:///etc/passwd"]:
+        # A blank page has no address to load again. (A navigation to a local scheme, with web
+        # security on, is refused by the engine and leaves the login page where it is:
+        # LocalSchemes covers it.)
+        for target in ["about:blank"]:
             loads = len(self.site.report_values("loaded"))
-            self.site.send("/micro", "go:" + target)
-            wait_for(lambda: self.polls_stopped(), "the login page to be left for " + target)
             page = self.login_browser()
+            left = len(self.site.report_values("left"))
+            self.site.send("/micro", "go:" + target)
+            wait_for(lambda: len(self.site.report_values("left")) > left,
+                     "the login page to be left for " + target)
             x, y, w, h = self.display.geometry(page)
             self.display.click(x + w // 2, y + h // 2)
             self.display.key("F5")
             wait_for(lambda: len(self.site.report_values("loaded")) > loads,
                      "the login page again after " + target)
             self.assertTrue(self.site.report_values("loaded")[-1].endswith("/micro"))
-
-    def polls_stopped(self):
-        before = len(self.site.requested("/command"))
-        try:
-            wait_for(lambda: len(self.site.requested("/command")) > before, "a poll", timeout=1)
-            return False
-        except AssertionError:
-            return True
 
 
 class Profile(ClientCase):

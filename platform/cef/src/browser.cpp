@@ -243,8 +243,8 @@ void BrowserImpl::ViewDestroyed() {
   TrimHeapSoon();
 }
 
-void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
-  if (!open_) return;
+bool BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
+  if (!open_) return false;
   CefRefPtr<BrowserImpl> self(this);
   QString target = request.requestedUrl().toString(QUrl::FullyEncoded);
   // Chromium hands a window.open() without a URL over as this placeholder.
@@ -278,19 +278,20 @@ void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
     if (handler->OnBeforePopup(this, main_frame_.get(), CefString(target.toStdU16String()),
                                CefString(), ToCef(request.destination()), request.isUserInitiated(),
                                features, info, client, settings, &noJavaScriptAccess)) {
-      return;  // cancelled: Qt drops a request that nobody opened
+      return true;  // cancelled: Qt drops a request that nobody opened
     }
   }
-  if (!open_ || !Context::Get().Running()) return;
+  if (!open_ || !Context::Get().Running()) return false;
   QString error;
   CefRefPtr<BrowserImpl> popup = Make(info, client, settings, true, error);
   if (!popup) {
     Report(QStringLiteral("pop-up to %1: %2; it was not opened").arg(target, error));
-    return;
+    return false;
   }
   popup->SetRequestContext(request_context_);
   request.openIn(popup->page_);
   popup->Announce();
+  return false;
 }
 
 bool BrowserImpl::Usable(const char* operation) const {

@@ -58,8 +58,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void CloseAsked();
   // From the view's destructor.
   void ViewDestroyed();
-  // The page asked for a new window.
-  void PopupRequested(QWebEngineNewWindowRequest& request);
+  // The page asked for a new window; true when the client cancelled it.
+  bool PopupRequested(QWebEngineNewWindowRequest& request);
 
   // CefBrowser
   CefRefPtr<CefBrowserHost> GetHost() override { return this; }

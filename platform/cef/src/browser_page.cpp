@@ -60,7 +60,9 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           [this](QWebEngineNavigationRequest& request) { OnNavigationRequested(request); });
   connect(this, &QWebEnginePage::newWindowRequested, this,
           [this](QWebEngineNewWindowRequest& request) {
-            if (browser_) browser_->PopupRequested(request);
+            if (browser_ && browser_->PopupRequested(request) && !request.isUserInitiated()) {
+              NoteRefusedScriptPopup();
+            }
           });
   connect(this, &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
@@ -121,6 +123,28 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           });
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
     if (browser_) browser_->CloseBrowser(false);
+  });
+}
+
+void BrowserPage::NoteRefusedScriptPopup() {
+  // Qt WebEngine makes a whole page for every window.open before it asks the client, tens of
+  // milliseconds of the main thread each, where the framework asks first and makes nothing for a
+  // refusal. A page whose script pop-ups the client keeps refusing, hundreds a second, would so
+  // freeze the client. Once the client has refused kRefusedBurst of them within a second, the
+  // engine is told not to offer script pop-ups of this page for kQuietMs; window.open then
+  // returns null, as it would for a refused pop-up. What the client decides is unchanged.
+  if (!refused_clock_.isValid() || refused_clock_.elapsed() > kRefusedWindowMs) {
+    refused_clock_.start();
+    refused_in_window_ = 0;
+  }
+  if (++refused_in_window_ < kRefusedBurst || quiet_) return;
+  quiet_ = true;
+  const bool allowed = settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
+  settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  QTimer::singleShot(kQuietMs, this, [this, allowed] {
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
+    quiet_ = false;
+    refused_clock_.invalidate();
   });
 }
 

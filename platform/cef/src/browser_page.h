@@ -4,6 +4,7 @@
 // goes so that late signals reach nobody.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -38,7 +39,16 @@ class BrowserPage : public QWebEnginePage {
   // True when `info` ends a load of ShowHtml's text that the engine dropped; it is shown again.
   bool RetryOwnContent(const class QWebEngineLoadingInfo& info);
 
+  // Keeps a refused flood of script pop-ups as cheap as the framework makes it (see the .cpp).
+  void NoteRefusedScriptPopup();
+
   BrowserImpl* browser_;
+  QElapsedTimer refused_clock_;
+  int refused_in_window_ = 0;
+  bool quiet_ = false;
+  static constexpr int kRefusedBurst = 20;
+  static constexpr qint64 kRefusedWindowMs = 1000;
+  static constexpr int kQuietMs = 10000;
   int own_content_pending_ = 0;  // 1 while ShowHtml's navigation has not come by yet
   // ShowHtml's text until it has loaded or the page went elsewhere, and how often it was shown
   // again.

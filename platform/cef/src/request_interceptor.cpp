@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QWebEngineUrlRequestInfo>
+#include <cstdio>
 #include <vector>
 
 #include "browser.h"
@@ -83,6 +84,13 @@ void RequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
                       navigation ? TransitionOf(info.navigationType()) : TT_LINK,
                       ToCef(info.firstPartyUrl().toString(QUrl::FullyEncoded)));
   const CefString initiator = ToCef(OriginText(info.initiator()));
+  static const bool tracing = qgetenv("CEF_LAYER_TRACE").contains("requests");
+  if (tracing) {
+    std::fprintf(stderr, "cef: request %s type %d from '%s' first party %s\n",
+                 qPrintable(info.requestUrl().toString()), static_cast<int>(info.resourceType()),
+                 qPrintable(OriginText(info.initiator())),
+                 qPrintable(info.firstPartyUrl().toString()));
+  }
   CefRefPtr<CefCallback> callback = new NoWaitCallback();
   for (const auto& handler : handlers) {
     bool disableDefault = false;

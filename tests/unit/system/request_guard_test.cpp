@@ -62,17 +62,19 @@ TEST(RequestPolicy, AddressSpaces) {
 // A request as the framework hands it to the guard.
 class Request : public CefRequest {
  public:
-  Request(const char* url, ResourceType type) : m_url(url), m_type(type) {}
+  Request(const char* url, ResourceType type, const char* firstParty = "")
+      : m_url(url), m_type(type), m_firstParty(firstParty) {}
   CefString GetURL() override { return m_url; }
   CefString GetMethod() override { return CefString("GET"); }
   bool IsReadOnly() override { return true; }
-  CefString GetFirstPartyForCookies() override { return CefString(); }
+  CefString GetFirstPartyForCookies() override { return m_firstParty; }
   ResourceType GetResourceType() override { return m_type; }
   TransitionType GetTransitionType() override { return TT_LINK; }
 
  private:
   CefString m_url;
   ResourceType m_type;
+  CefString m_firstParty;
   IMPLEMENT_REFCOUNTING(Request);
 };
 
@@ -129,17 +131,43 @@ TEST(RequestGuard, DecidesByTheRealInitiatorAndTheKindOfRequest) {
       {kNone, RT_MAIN_FRAME, "chrome://gpu/", false},
       {kHere, RT_SUB_FRAME, "view-source:http://127.0.0.1:8730/", false},
   };
-  CefRefPtr<RequestGuard> guard(new RequestGuard());
   for (const Case& c : cases) {
+    CefRefPtr<RequestGuard> guard(new RequestGuard());  // each case on a fresh guard
     const bool navigation = c.type == RT_MAIN_FRAME || c.type == RT_SUB_FRAME;
     bool disableDefault = false;
-    CefRefPtr<CefRequest> request(new Request(c.target, c.type));
+    CefRefPtr<CefRequest> request(new Request(c.target, c.type, c.initiator));
     CefRefPtr<CefResourceRequestHandler> handler = guard->GetResourceRequestHandler(
         nullptr, nullptr, request, navigation, false, CefString(c.initiator), disableDefault);
     const bool allowed =
         !handler || handler->OnBeforeResourceLoad(nullptr, nullptr, request, nullptr) != RV_CANCEL;
     EXPECT_EQ(allowed, c.allowed) << c.target << " from '" << c.initiator << "', type " << c.type;
   }
+}
+
+// Allowed or not, in order, on one guard: a WebSocket of a page served here, after a public frame
+// was requested under a page of that site.
+bool AskGuard(RequestGuard& guard, const char* initiator, cef_resource_type_t type,
+              const char* target, const char* site) {
+  CefRefPtr<CefRequest> request(new Request(target, type, site));
+  bool disableDefault = false;
+  CefRefPtr<CefResourceRequestHandler> handler = guard.GetResourceRequestHandler(
+      nullptr, nullptr, request, type == RT_SUB_FRAME, false, CefString(initiator), disableDefault);
+  return !handler || handler->OnBeforeResourceLoad(nullptr, nullptr, request, nullptr) != RV_CANCEL;
+}
+
+TEST(RequestGuard, AWebSocketUnderAPageCountsAsItsLeastPrivateFrame) {
+  // The engine names the top-level page as the maker of every WebSocket of the page, so once
+  // an advert frame was requested under a page of this machine's site, that site's WebSockets
+  // to this machine count as the advert's; another site's do not.
+  CefRefPtr<RequestGuard> guard(new RequestGuard());
+  constexpr const char* kHere = "http://127.0.0.1:8730";
+  constexpr const char* kSite = "http://127.0.0.1:8730/micro";
+  EXPECT_TRUE(AskGuard(*guard, kHere, RT_SUB_RESOURCE, "ws://127.0.0.1:8730/s", kSite));
+  EXPECT_TRUE(AskGuard(*guard, kHere, RT_SUB_FRAME, "https://ads.example.net/a", kSite));
+  EXPECT_FALSE(AskGuard(*guard, kHere, RT_SUB_RESOURCE, "ws://127.0.0.1:8730/s", kSite));
+  EXPECT_TRUE(AskGuard(*guard, kHere, RT_SUB_RESOURCE, "wss://ads.example.net/s", kSite));
+  EXPECT_TRUE(AskGuard(*guard, "http://localhost:9000", RT_SUB_RESOURCE, "ws://localhost:9000/",
+                       "http://localhost:9000/"));
 }
 
 TEST(NavigationGuard, SchemesRedirectsAndWhatAPageMayHandOver) {
@@ -175,10 +203,10 @@ TEST(NavigationGuard, SchemesRedirectsAndWhatAPageMayHandOver) {
        false,
        true,
        true},
-      {"a data: frame inside it names no place",
+      {"a data: frame inside it counts as its maker",
        {{kLogin, "", true, true, false, true},
         {"data:text/html,x", kLogin, false, false, false, true}},
-       false,
+       true,
        true,
        true},
       {"a public page",
