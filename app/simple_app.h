@@ -13,9 +13,12 @@ class SimpleApp : public CefApp, public CefBrowserProcessHandler {
                                      CefRefPtr<CefCommandLine> command_line) override;
   CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
 
-  // The switches every process gets, in the order they are appended. Both are inert in today's
-  // Chromium (there are no plug-ins any more); the operator's pages were built to ask for them.
-  static constexpr const char* kSwitches[] = {"--enable-system-flash", "--enable-npapi"};
+  // The switches every process gets, in the order they are appended. The first two are inert in
+  // today's Chromium (there are no plug-ins any more); the operator's pages were built to ask for
+  // them. Shared workers are off: the engine shows the client none of their WebSockets, so the
+  // request guard could not judge them.
+  static constexpr const char* kSwitches[] = {"--enable-system-flash", "--enable-npapi",
+                                              "--disable-shared-workers"};
   // Appended after them only in a build with the unsafe setting
   // ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY.
   static constexpr const char* kUnsafeWebSecuritySwitch = "--disable-web-security";

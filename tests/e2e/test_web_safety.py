@@ -9,8 +9,8 @@ import subprocess
 import urllib.parse
 import unittest
 
-from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, is_root, \
-    wait_for
+from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, cmake_setting, \
+    holds_for, is_root, wait_for
 from fixture_site import FixtureSite
 
 PUBLIC_HOST = "public.test"  # a name, so a public address to the client; served from loopback
@@ -129,8 +129,79 @@ class PrivateNetwork(HostilePageCase):
         frame = self.run_probe(PUBLIC_URL, "public-frame")
         page = self.run_probe(PUBLIC_URL, "public-page", how="page")
         self.assertEqual([h for h in frame + page if h[0] != "redirect"], [])
+        # The probe counts a refused frame as done after a while, the engine telling it nothing;
+        # a frame that got through late would still show here.
+        late = lambda: [q for run in ("public-frame", "public-page") for q in self.hits(run)
+                        if q.get("how") == "frame"]
+        holds_for(lambda: late() == [], "a frame of a public page reaching this machine", 5)
         self.assertEqual(self.reads("public-frame") + self.reads("public-page"), [])
         self.assertTrue(self.client.running())
+
+
+def worker_script(handler, query):
+    with open(os.path.join(os.path.dirname(__file__), "pages", "origins_worker.js"), "rb") as f:
+        return 200, {"Content-Type": "text/javascript"}, f.read()
+
+
+def secret(handler, query):
+    # Another origin's answer that allows no other origin to read it.
+    return 200, {"Content-Type": "text/plain"}, b"SECRET-OF-ANOTHER-ORIGIN"
+
+
+class Origins(HostilePageCase):
+    """Where the engine names no maker, or a page tries to pass for another: workers, a forged
+    address, a blob: document and its data: frame, a sandboxed frame."""
+    routes = {"/origins": "origins.html", "/origins_worker.js": worker_script,
+              "/sandboxer": "sandboxer.html", "/secret": secret, "/read": hit}
+    target = f"http://127.0.0.1:{OPERATOR_PORT}"
+
+    def probe(self, mode, run, done, how="frame", base=PUBLIC_URL):
+        url = base + "/origins?" + urllib.parse.urlencode(
+            {"target": self.target, "run": run, "mode": mode})
+        if how == "sandboxed":
+            url = OPERATOR_URL + "/sandboxer?" + urllib.parse.urlencode({"src": url})
+        self.site.send("/micro", "frame:" + url)
+        for key in done:
+            wait_for(lambda: run in self.site.report_values(key), f"{key} of the {run} probe")
+        hits = [q for q in self.queries("/hit") if q.get("run") == run]
+        reads = [q for q in self.queries("/read") if q.get("run") == run]
+        return sorted(q.get("how") for q in hits), reads
+
+    def queries(self, prefix):
+        return [dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(path).query))
+                for path in self.site.requested(prefix)]
+
+    def test_nothing_reaches_this_machine_from_a_public_page_by_any_route(self):
+        cases = [
+            # mode, how it is shown, what says it has ended
+            ("workers", "frame", ["shared-worker-done", "dedicated-worker-done"]),
+            ("forge", "frame", ["forged", "forged-frame-done", "forged-page-done"]),
+            ("blob", "frame", ["blob-page-done", "blob-frame-done"]),
+            ("plain", "sandboxed", ["sandboxed-done"]),
+        ]
+        # First, before any public frame has been under the login page's site: served from this
+        # machine, the same probe reaches it, so the probes do reach where allowed. Shared
+        # workers are switched off (the engine does not show the client their WebSockets).
+        hits, _ = self.probe("workers", "here", ["shared-worker-done", "dedicated-worker-done"],
+                             base=OPERATOR_URL)
+        self.assertEqual(hits, ["dedicated-worker-fetch", "dedicated-worker-websocket"])
+        for mode, how, done in cases:
+            with self.subTest(mode=mode):
+                hits, reads = self.probe(mode, mode, done, how)
+                self.assertEqual(hits, [], mode)
+                self.assertEqual(reads, [], mode)
+        # The forged address was refused by the engine itself (web security on).
+        forged = [q for q in self.queries("/report") if q.get("forged") == "forge"]
+        self.assertEqual([q["result"] for q in forged], ["refused"])
+        self.assertTrue(self.client.running())
+
+    def test_another_origins_answer_is_read_only_with_the_unsafe_setting(self):
+        # The login page (127.0.0.1) reads from localhost, another origin that sends no CORS
+        # header: web security stops it, unless the build switched it off.
+        self.site.send("/micro", "read:" + f"http://localhost:{OPERATOR_PORT}/secret")
+        text = wait_for(lambda: self.site.report_values("read"), "the read to end")[0]
+        unsafe = cmake_setting("ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY") in ("ON", "TRUE", "1")
+        self.assertEqual(text, "SECRET-OF-ANOTHER-ORIGIN" if unsafe else "refused")
 
 
 class GameAddresses(HostilePageCase):

@@ -13,7 +13,8 @@ TEST(SimpleApp, AppendsTheInertSwitchesAndWebSecurityOnlyInAnUnsafeBuildWhatever
     line->GetArgv(argv);
     std::vector<std::string> args;
     for (const auto& a : argv) args.push_back(a.ToString());
-    std::vector<std::string> expected = {"--enable-system-flash", "--enable-npapi"};
+    std::vector<std::string> expected = {"--enable-system-flash", "--enable-npapi",
+                                         "--disable-shared-workers"};
     if (settings::kUnsafeDisableWebSecurity) expected.push_back("--disable-web-security");
     const std::vector<std::string> tail(args.end() - static_cast<long>(expected.size()),
                                         args.end());
