@@ -62,7 +62,13 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   }
 }
 
-bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }
+bool SimpleHandler::DoClose(CefRefPtr<CefBrowser> browser) {
+  // The program never closes a browser itself (its windows take their browsers with them), so
+  // this is a page's window.close(). A window of the program is never left without its page:
+  // the page is loaded again, as F5 does, and the browser stays.
+  LoadAgain(browser);
+  return true;
+}
 
 bool SimpleHandler::RunModal(CefRefPtr<CefBrowser>) { return false; }
 
@@ -79,6 +85,7 @@ void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
     empty = m_browsers.empty();
   }
   m_navigation.erase(browser->GetIdentifier());
+  m_dialogs.erase(browser->GetIdentifier());
   m_storms.erase(browser->GetIdentifier());
   // Outside the lock: the quit request may call back into the engine.
   if (empty) m_quit();
@@ -100,6 +107,7 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
   // Refused before anything else hears of it: a page that cannot go to an address must not be
   // able to have the program act on it either (open the game window on it, say).
   if (!guard.Allow({url, frameUrl, mainFrame, programsOwn, is_redirect})) return true;
+  if (mainFrame && !is_redirect && browser) DialogsOf(browser).PageLeft();
   if (m_reload == Reload::kAsked && !is_redirect && frame != nullptr && frame->IsMain() &&
       url == m_reloadUrl) {
     m_reload = Reload::kLoading;
@@ -142,12 +150,17 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
                                   CefEventHandle, bool*) {
   if (event.type != KEYEVENT_RAWKEYDOWN || event.windows_key_code != VK_F5 || event.modifiers != 0)
     return false;
+  LoadAgain(browser);
+  return true;
+}
+
+void SimpleHandler::LoadAgain(CefRefPtr<CefBrowser> browser) {
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
-  if (frame == nullptr) return false;
+  if (frame == nullptr) return;
   const CefString url = frame->GetURL();
-  const NavigationGuard& guard = m_navigation[browser ? browser->GetIdentifier() : 0];
+  const NavigationGuard& guard = m_navigation[browser->GetIdentifier()];
   if (guard.MayReload(url.ToWString())) {
     frame->LoadURL(url);
   } else if (!m_strHome.empty()) {
@@ -157,13 +170,28 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   } else if (!guard.OwnAddress().empty()) {
     frame->LoadURL(CefString(guard.OwnAddress()));
   }
-  return true;
 }
 
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
   // The title goes to the browser's own window, not to the caption of the window hosting it.
   const HWND view = browser->GetHost()->GetWindowHandle();
   SetWindowTextW(view, title.ToWString().c_str());
+}
+
+DialogsInARow& SimpleHandler::DialogsOf(CefRefPtr<CefBrowser> browser) {
+  return m_dialogs.try_emplace(browser->GetIdentifier(), kDialogsInARow, kDialogGapMs)
+      .first->second;
+}
+
+bool SimpleHandler::OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString&, JSDialogType,
+                               const CefString&, const CefString&, CefRefPtr<CefJSDialogCallback>,
+                               bool& suppress_message) {
+  suppress_message = DialogsOf(browser).Refuse(GetTickCount64());
+  return false;
+}
+
+void SimpleHandler::OnDialogClosed(CefRefPtr<CefBrowser> browser) {
+  DialogsOf(browser).Closed(GetTickCount64());
 }
 
 bool SimpleHandler::OnConsoleMessage(CefRefPtr<CefBrowser>, const CefString& message,

@@ -12,6 +12,7 @@
 
 #include <cef_client.h>
 
+#include "browser/dialog_policy.h"
 #include "browser/navigation_guard.h"
 #include "browser/popup_policy.h"
 
@@ -26,7 +27,8 @@ class SimpleHandler : public CefClient,
                       public CefLifeSpanHandler,
                       public CefLoadHandler,
                       public CefRequestHandler,
-                      public CefKeyboardHandler {
+                      public CefKeyboardHandler,
+                      public CefJSDialogHandler {
  public:
   // How a client asks the engine's loop to end, and how it hands a pop-up's address to the
   // user's browser. The defaults are CefQuitMessageLoop and OpenPopupInUserBrowser; tests give
@@ -61,6 +63,15 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+
+  // CefJSDialogHandler (engine's UI thread): the engine's own dialog, titled with the asking
+  // frame's origin, until DialogsInARow says the page has shown enough.
+  bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& origin_url,
+                  JSDialogType dialog_type, const CefString& message_text,
+                  const CefString& default_prompt_text, CefRefPtr<CefJSDialogCallback> callback,
+                  bool& suppress_message) override;
+  void OnDialogClosed(CefRefPtr<CefBrowser> browser) override;
 
   // CefKeyboardHandler (engine's UI thread): F5 loads the page's address again, as players expect
   // of any browser window, so that an error page (a site that was down) gives way to the page once
@@ -79,6 +90,7 @@ class SimpleHandler : public CefClient,
                      CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
                      bool* no_javascript_access) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+  // A page's window.close(): the page is loaded again (as F5 does) and the browser kept.
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
   bool RunModal(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
@@ -111,6 +123,10 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefBrowser> GetBrowser();
 
  private:
+  // F5's load: the page's address when NavigationGuard allows it, else the home or the program's
+  // own last address.
+  void LoadAgain(CefRefPtr<CefBrowser> browser);
+
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;
@@ -127,6 +143,8 @@ class SimpleHandler : public CefClient,
   // pages' pop-up storms.
   std::map<int, NavigationGuard> m_navigation;
   std::map<int, PopupStorm> m_storms;
+  std::map<int, DialogsInARow> m_dialogs;
+  DialogsInARow& DialogsOf(CefRefPtr<CefBrowser> browser);
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };

@@ -9,6 +9,7 @@
 #include "cef_command_line.h"
 #include "cef_display_handler.h"
 #include "cef_frame.h"
+#include "cef_jsdialog_handler.h"
 #include "cef_life_span_handler.h"
 #include "cef_load_handler.h"
 #include "cef_minor_interfaces.h"

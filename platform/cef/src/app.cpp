@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@
 #include "browser.h"
 #include "command_line.h"
 #include "compositing.h"
+#include "browser_page.h"
 #include "context.h"
 #include "engine_options.h"
 #include "profile.h"
@@ -50,6 +53,9 @@ void CloseEverything() {
   for (const CefRefPtr<cefqt::BrowserImpl>& browser : context.OpenBrowsers()) {
     browser->CloseNow();
   }
+  // A page that was left waiting in a dialog when its view went deletes itself later: now, so
+  // that no page outlives its profile.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The pages are gone now, so the profile can go; its render processes end with it, and the
   // engine's remaining helpers when the application object is destroyed.
   delete context.Stop();
@@ -164,6 +170,13 @@ void CefShutdown() {
   if (!cefqt::OnMainThread()) {
     Report("CefShutdown must be called on the main thread; ignored");
     return;
+  }
+  // A page waiting in a JavaScript dialog is inside a call from the engine: its dialog ends
+  // (cancelled) so that the call unwinds, and the shutdown follows once it has. No page gets a
+  // dialog after this.
+  context.BeginEnding();
+  for (const auto& browser : context.OpenBrowsers()) {
+    if (browser->Page() != nullptr) browser->Page()->EndDialog();
   }
   if (context.InCallback()) {
     // Destroying a page from inside one of its own signals would pull the engine's state away

@@ -35,6 +35,9 @@ class Context {
   // Set while CefInitialize has succeeded and CefShutdown has not begun.
   bool Running() const { return running_.load(); }
   bool ShutDown() const { return shut_down_.load(); }
+  // Set once CefShutdown has been called, even while it waits for callbacks to unwind.
+  bool Ending() const { return ending_.load(); }
+  void BeginEnding() { ending_ = true; }
   void Start(CefRefPtr<CefApp> app, const CefSettings& settings, QWebEngineProfile* profile);
   // Ends the running state and hands back what Start took, for the caller to free.
   QWebEngineProfile* Stop();
@@ -73,6 +76,7 @@ class Context {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> shut_down_{false};
+  std::atomic<bool> ending_{false};
   std::atomic<bool> quit_requested_{false};
   CefRefPtr<CefApp> app_;
   CefSettings settings_;

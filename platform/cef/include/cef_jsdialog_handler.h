@@ -1,0 +1,43 @@
+// CefJSDialogHandler: the client's say in a page's JavaScript dialogs (alert, confirm, prompt).
+// Called on the main thread. OnBeforeUnloadDialog is not offered: Qt WebEngine's widgets show
+// that question themselves.
+//
+// The page waits for its answer, as in the framework. Where the client shows no dialog of its
+// own, the layer shows one: titled with the origin of the frame that asked (the engine's
+// security origin, not the top page's address), not modal to any window, so that the program's
+// windows keep their close buttons and keys while it is up. A dialog still up when its browser
+// goes is closed with it (as cancelled).
+#pragma once
+
+#include "cef_base.h"
+class CefBrowser;
+#include "cef_string.h"
+
+enum cef_jsdialog_type_t {
+  JSDIALOGTYPE_ALERT = 0,
+  JSDIALOGTYPE_CONFIRM,
+  JSDIALOGTYPE_PROMPT,
+};
+
+// Answers a dialog that the client shows itself. Once; later calls are ignored.
+class CefJSDialogCallback : public virtual CefBase {
+ public:
+  virtual void Continue(bool success, const CefString& user_input) = 0;
+};
+
+class CefJSDialogHandler : public virtual CefBase {
+ public:
+  typedef cef_jsdialog_type_t JSDialogType;
+
+  // Return true when the client shows the dialog itself and answers through `callback`;
+  // false with *suppress_message true to answer at once as cancelled (an alert simply returns);
+  // false otherwise for the layer's own dialog.
+  virtual bool OnJSDialog(CefRefPtr<CefBrowser> /*browser*/, const CefString& /*origin_url*/,
+                          JSDialogType /*dialog_type*/, const CefString& /*message_text*/,
+                          const CefString& /*default_prompt_text*/,
+                          CefRefPtr<CefJSDialogCallback> /*callback*/, bool& /*suppress_message*/) {
+    return false;
+  }
+  // After each dialog, whoever showed it.
+  virtual void OnDialogClosed(CefRefPtr<CefBrowser> /*browser*/) {}
+};
