@@ -195,6 +195,11 @@ class Origins(HostilePageCase):
         self.assertEqual([q["result"] for q in forged], ["refused"])
         self.assertTrue(self.client.running())
 
+    def test_the_transports_the_guard_cannot_see_are_off(self):
+        # Shared workers' WebSockets and WebTransport sessions never reach the request guard, so
+        # a page has neither; dedicated workers and WebSockets, which the guard sees, stay.
+        self.assertEqual(self.round_trip("transports"), "undefined,undefined,function,function")
+
     def test_another_origins_answer_is_read_only_with_the_unsafe_setting(self):
         # The login page (127.0.0.1) reads from localhost, another origin that sends no CORS
         # header: web security stops it, unless the build switched it off.
