@@ -25,9 +25,9 @@ class DialogCase(HostilePageCase):
                         f"a dialog of {origin}")[0]
 
     def restart(self):
+        loads = len(self.site.report_values("loaded"))
         self.start_client()
         self.launcher_wid = self.launcher()
-        loads = len(self.site.report_values("loaded"))
         wait_for(lambda: len(self.site.report_values("loaded")) > loads, "the login page")
 
 
