@@ -224,6 +224,26 @@ class GameAddresses(HostilePageCase):
         wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
 
 
+class GameRedirect(HostilePageCase):
+    def test_a_game_address_that_redirects_here_stops_there_also_after_f5(self):
+        # A public game address whose server sends the game window on to this machine.
+        here = f"http://127.0.0.1:{OPERATOR_PORT}/hit?" + urllib.parse.urlencode(
+            {"run": "redirect", "how": "game"})
+        game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
+        self.site.send("/micro", "go:" + game)
+        bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
+        wait_for(lambda: bounces(), "the game window's request")
+        window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
+                                   if w != self.launcher_wid], "the game window")[0]
+        # F5 there asks the game address again, never the address it was sent on to.
+        x, y, w, h = self.display.geometry(window)
+        self.display.click(x + w // 2, y + h // 2)
+        self.display.key("F5")
+        wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
+        self.assertEqual(self.site.requested("/hit"), [])
+        self.assertTrue(self.client.running())
+
+
 class PopupFlood(HostilePageCase):
     def test_five_hundred_popups_start_five_programs_and_the_client_answers(self):
         self.site.send("/micro", "popups:500:" + OPERATOR_URL + "/p")
