@@ -244,6 +244,24 @@ class GameRedirect(HostilePageCase):
         self.assertTrue(self.client.running())
 
 
+class PageConsole(HostilePageCase):
+    def test_a_pages_console_goes_nowhere_unless_asked_and_then_escaped(self):
+        # This client runs without ORVENHAL_PAGE_CONSOLE: the text reaches no output.
+        self.site.send("/micro", "log:CONSOLE-MARKER-ONE")
+        self.round_trip()
+        holds_for(lambda: "CONSOLE-MARKER-ONE" not in self.client.output(),
+                  "the page's console text in the client's output", 3)
+        # Asked for, it comes escaped: no raw control bytes from the page.
+        self.client.stop()
+        self.start_client(name="console", extra_env={"ORVENHAL_PAGE_CONSOLE": "1"})
+        self.launcher()
+        self.site.send("/micro", "log:CONSOLE-MARKER-TWO")
+        line = wait_for(lambda: [l for l in self.client.output().splitlines()
+                                 if "CONSOLE-MARKER-TWO" in l], "the console line")[0]
+        self.assertIn("\\x1b[31mCONSOLE-MARKER-TWO\\x07", line)
+        self.assertNotIn("\x1b", line)
+
+
 class PopupFlood(HostilePageCase):
     def test_five_hundred_popups_start_five_programs_and_the_client_answers(self):
         self.site.send("/micro", "popups:500:" + OPERATOR_URL + "/p")
