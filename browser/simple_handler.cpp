@@ -194,6 +194,13 @@ void SimpleHandler::OnDialogClosed(CefRefPtr<CefBrowser> browser) {
   DialogsOf(browser).Closed(GetTickCount64());
 }
 
+bool SimpleHandler::OnBeforeUnloadDialog(CefRefPtr<CefBrowser>, const CefString&, bool,
+                                         CefRefPtr<CefJSDialogCallback> callback) {
+  if (m_gameAddresses != GameAddresses::kHandOver) return false;
+  callback->Continue(true, CefString());
+  return true;
+}
+
 bool SimpleHandler::OnConsoleMessage(CefRefPtr<CefBrowser>, const CefString& message,
                                      const CefString& source, int line) {
   static const bool wanted = std::getenv("ORVENHAL_PAGE_CONSOLE") != nullptr;

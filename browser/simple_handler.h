@@ -72,6 +72,10 @@ class SimpleHandler : public CefClient,
                   const CefString& default_prompt_text, CefRefPtr<CefJSDialogCallback> callback,
                   bool& suppress_message) override;
   void OnDialogClosed(CefRefPtr<CefBrowser> browser) override;
+  // The launcher's login page is the program's to send back, hidden behind the game window: it
+  // never asks whether it may be left. The game window's page asks as the engine does.
+  bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser, const CefString& message_text,
+                            bool is_reload, CefRefPtr<CefJSDialogCallback> callback) override;
 
   // CefKeyboardHandler (engine's UI thread): F5 loads the page's address again, as players expect
   // of any browser window, so that an error page (a site that was down) gives way to the page once

@@ -79,6 +79,23 @@ class LauncherDialogs(DialogCase):
         self.assertEqual(self.visible_windows("LoginBrowser"), [self.login_browser()])
 
 
+class LeavingTheLoginPage(DialogCase):
+    def test_the_login_page_never_asks_to_be_left(self):
+        # A login page that, once clicked, asks before it is left: it is the program's page,
+        # sent back behind the game window, and never asks.
+        self.site.send("/micro", "hold:")
+        self.round_trip()
+        x, y, w, h = self.display.geometry(self.login_browser())
+        self.display.click(x + w // 2, y + h // 2)
+        logins = len([u for u in self.site.report_values("loaded") if u.endswith("/micro")])
+        url = OPERATOR_URL + "/game?client=2"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
+        wait_for(lambda: len([u for u in self.site.report_values("loaded")
+                              if u.endswith("/micro")]) > logins, "the login page sent back")
+        self.assertEqual(self.display.windows(name=titled(OPERATOR_URL), pid=self.client.pid), [])
+
+
 class GameDialogs(GameWindowCase):
     def test_the_boss_key_and_the_close_button_work_while_the_game_shows_dialogs(self):
         self.site.send("/game", "alerts:")

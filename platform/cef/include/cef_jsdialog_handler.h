@@ -1,6 +1,10 @@
-// CefJSDialogHandler: the client's say in a page's JavaScript dialogs (alert, confirm, prompt).
-// Called on the main thread. OnBeforeUnloadDialog is not offered: Qt WebEngine's widgets show
-// that question themselves.
+// CefJSDialogHandler: the client's say in a page's JavaScript dialogs (alert, confirm, prompt)
+// and in the "leave this page?" question of a beforeunload handler. Called on the main thread.
+//
+// Difference from the framework: Qt WebEngine asks the beforeunload question as a confirm() with
+// its own fixed text ("Are you sure you want to leave this page? ..."); the layer hands a
+// confirm with exactly that text to OnBeforeUnloadDialog, so a page's own confirm() of that very
+// text counts as one too.
 //
 // The page waits for its answer, as in the framework. Where the client shows no dialog of its
 // own, the layer shows one: titled with the origin of the frame that asked (the engine's
@@ -36,6 +40,14 @@ class CefJSDialogHandler : public virtual CefBase {
                           JSDialogType /*dialog_type*/, const CefString& /*message_text*/,
                           const CefString& /*default_prompt_text*/,
                           CefRefPtr<CefJSDialogCallback> /*callback*/, bool& /*suppress_message*/) {
+    return false;
+  }
+  // A beforeunload handler asks whether to leave the page. Return true when the client answers
+  // through `callback` (success: leave); false for the layer's own dialog. `is_reload` is always
+  // false here (Qt WebEngine does not say).
+  virtual bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> /*browser*/,
+                                    const CefString& /*message_text*/, bool /*is_reload*/,
+                                    CefRefPtr<CefJSDialogCallback> /*callback*/) {
     return false;
   }
   // After each dialog, whoever showed it.

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "cef_jsdialog_handler.h"
 #include <QString>
@@ -60,6 +61,9 @@ class BrowserPage : public QWebEnginePage {
   // Keeps a refused flood of script pop-ups as cheap as the framework makes it (see the .cpp).
   void NoteRefusedScriptPopup();
 
+  // The beforeunload question put to the client; nothing when the client leaves it to the
+  // layer's own dialog.
+  std::optional<bool> AskBeforeUnload(const QString& message);
   // One dialog to its answer (page_dialogs.cpp); true when accepted.
   bool RunDialog(cef_jsdialog_type_t type, const QUrl& origin, const QString& message,
                  const QString& defaultValue, QString* input);

@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QWebEngineView>
+#include <optional>
 
 #include "browser.h"
 #include "browser_page.h"
@@ -88,7 +89,43 @@ void BrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) {
+  // Qt WebEngine's own question before a page with a beforeunload handler is left.
+  static const char* const kLeaveText =
+      "Are you sure you want to leave this page? Changes that you made may not be saved.";
+  if (msg == QLatin1String(kLeaveText) ||
+      msg == QCoreApplication::translate("QWebEnginePage", kLeaveText)) {
+    if (std::optional<bool> leave = AskBeforeUnload(msg)) return *leave;
+  }
   return RunDialog(JSDIALOGTYPE_CONFIRM, securityOrigin, msg, QString(), nullptr);
+}
+
+std::optional<bool> BrowserPage::AskBeforeUnload(const QString& message) {
+  if (!browser_ || !browser_->IsOpen() || answer_ != nullptr) return std::nullopt;
+  CefRefPtr<BrowserImpl> browser(browser_);
+  CefRefPtr<CefJSDialogHandler> handler =
+      browser->GetClient() ? browser->GetClient()->GetJSDialogHandler() : nullptr;
+  if (!handler) return std::nullopt;
+  auto answer = std::make_shared<DialogAnswer>();
+  bool clientAnswers = false;
+  {
+    Context::CallbackScope scope;
+    clientAnswers = handler->OnBeforeUnloadDialog(browser.get(), ToCef(message), false,
+                                                  new DialogCallback(answer));
+  }
+  if (!clientAnswers) return std::nullopt;
+  if (!answer->done) {
+    answer_ = answer;
+    {
+      Context::CallbackScope waiting;
+      WaitFor(*answer);
+    }
+    answer_.reset();
+    if (orphaned_) {
+      deleteLater();
+      return false;
+    }
+  }
+  return answer->success;
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
