@@ -73,7 +73,6 @@ std::optional<std::array<uint8_t, 16>> ParseIpv6(std::wstring_view text) {
           head[nHead++] = group;
         }
       }
-      i = text.size();
       break;
     }
     uint32_t group = 0;
@@ -108,7 +107,7 @@ std::optional<std::array<uint8_t, 16>> ParseIpv6(std::wstring_view text) {
   for (int g = 0; g < nHead; ++g) groups[g] = head[g];
   for (int g = 0; g < nTail; ++g) groups[8 - nTail + g] = tail[g];
   std::array<uint8_t, 16> bytes{};
-  for (int g = 0; g < 8; ++g) {
+  for (size_t g = 0; g < 8; ++g) {
     bytes[2 * g] = static_cast<uint8_t>(groups[g] >> 8);
     bytes[2 * g + 1] = static_cast<uint8_t>(groups[g]);
   }

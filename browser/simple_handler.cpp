@@ -151,7 +151,7 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   return true;
 }
 
-void SimpleHandler::LoadAgain(CefRefPtr<CefBrowser> browser) {
+void SimpleHandler::LoadAgain(const CefRefPtr<CefBrowser>& browser) {
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
@@ -187,7 +187,7 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
   SetWindowTextW(view, title.ToWString().c_str());
 }
 
-DialogsInARow& SimpleHandler::DialogsOf(CefRefPtr<CefBrowser> browser) {
+DialogsInARow& SimpleHandler::DialogsOf(const CefRefPtr<CefBrowser>& browser) {
   return m_dialogs.try_emplace(browser->GetIdentifier(), kDialogsInARow, kDialogGapMs)
       .first->second;
 }

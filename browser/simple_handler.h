@@ -133,7 +133,7 @@ class SimpleHandler : public CefClient,
   static bool OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event);
   // F5's load: the page's address when NavigationGuard allows it, else the home or the program's
   // own last address.
-  void LoadAgain(CefRefPtr<CefBrowser> browser);
+  void LoadAgain(const CefRefPtr<CefBrowser>& browser);
 
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
@@ -153,7 +153,7 @@ class SimpleHandler : public CefClient,
   std::map<int, NavigationGuard> m_navigation;
   std::map<int, PopupStorm> m_storms;
   std::map<int, DialogsInARow> m_dialogs;
-  DialogsInARow& DialogsOf(CefRefPtr<CefBrowser> browser);
+  DialogsInARow& DialogsOf(const CefRefPtr<CefBrowser>& browser);
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };
