@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 TSAN_BUILD ?= build-tsan
+# The same checks against Qt 6.8 in a Debian 13 root (scripts/debian13-chroot).
+DEBIAN13_BUILD ?= build-debian13
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
@@ -13,7 +15,7 @@ BENCH_ARGS ?=
 CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENHAL_WERROR=ON
 
 .PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
-        bench-deps bench-build
+        bench-deps bench-build debian13
 
 all: build
 
@@ -26,13 +28,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Unit tests under the sanitizers and a short fuzzing run first; the whole suite last, so that
-# ctest's summary closes the output.
-test: build sanitize fuzz-smoke
+# Unit tests under the sanitizers, a short fuzzing run and the run against Qt 6.8 first; the
+# whole suite last, so that ctest's summary closes the output.
+test: build sanitize fuzz-smoke debian13
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
 	@scripts/run $(BUILD)
+
+debian13: deps
+	@JOBS=$(JOBS) scripts/debian13-chroot test $(DEBIAN13_BUILD)
 
 sanitize: deps
 	@scripts/sanitize $(FUZZ_BUILD) $(TSAN_BUILD) $(JOBS)
@@ -76,4 +81,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEBIAN13_BUILD)

@@ -245,8 +245,12 @@ void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
   if (!open_) return;
   CefRefPtr<BrowserImpl> self(this);
   QString target = request.requestedUrl().toString(QUrl::FullyEncoded);
-  // Chromium hands a window.open() without a URL over as this placeholder.
-  if (target == QLatin1String("about:blank#blocked")) target.clear();
+  // Chromium hands a window.open() without a URL over as a placeholder: "about:blank#blocked"
+  // in Qt WebEngine 6.4, a bare "about:blank" from 6.8 on. An explicit about:blank names the
+  // same empty page, so it goes as no target too.
+  if (target == QLatin1String("about:blank#blocked") || target == QLatin1String("about:blank")) {
+    target.clear();
+  }
 
   CefPopupFeatures features;
   const QRect geometry = request.requestedGeometry();
