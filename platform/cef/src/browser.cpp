@@ -56,8 +56,12 @@ void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, co
     return;
   }
   browser->Announce();
-  // OnAfterCreated may already have closed it.
-  if (browser->IsOpen()) browser->LoadFirst(url);
+  // One turn later, so that what the program does on hearing of the browser (giving the view
+  // the window's size) comes first: the page's scripts then measure the viewport it is shown
+  // at, not the size the browser was made with. OnAfterCreated may already have closed it.
+  PostToMain([browser, url] {
+    if (browser->IsOpen()) browser->LoadFirst(url);
+  });
 }
 
 }  // namespace
