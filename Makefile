@@ -15,7 +15,7 @@ BENCH_ARGS ?=
 CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENHAL_WERROR=ON
 
 .PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
-        bench-deps bench-build debian13
+        bench-deps bench-build bench-debian13 debian13
 
 all: build
 
@@ -73,6 +73,18 @@ bench-build: bench-deps
 
 bench: bench-build
 	@PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/run.py --build $(BENCH_BUILD) $(BENCH_ARGS)
+
+# The same with the client built and run in the Debian 13 root, on Qt WebEngine 6.8; its table
+# goes to bench/results/debian13.md, the README keeps the one of this system's engine.
+BENCH_DEBIAN13_BUILD ?= build-bench-debian13
+bench-debian13: bench-deps
+	@JOBS=$(JOBS) scripts/debian13-chroot build $(BENCH_DEBIAN13_BUILD) \
+	  -DORVENHAL_DEMO_OPERATOR_PORT=$(BENCH_PORT) \
+	  -DORVENHAL_DEMO_PUBLISHER_PORT=$$(($(BENCH_PORT) + 1)) \
+	  -DORVENHAL_OPERATOR_URL=http://127.0.0.1:$(BENCH_PORT) \
+	  -DORVENHAL_PUBLISHER_URL=http://127.0.0.1:$$(($(BENCH_PORT) + 1))
+	@PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/run.py --build $(BENCH_DEBIAN13_BUILD) \
+	  --debian13 --out bench/results/debian13.md --readme '' $(BENCH_ARGS)
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

@@ -161,11 +161,11 @@ class Games:
                 if key in FIRST_FRAME_SCENES:
                     self.bench.record(contender, f"{key}_first_frame", first)
             time.sleep(SETTLE_SECONDS)
-            tree = self.bench.tree(contender.pid)
+            tree = self.bench.tree(contender.program_pid)
             cpu0, f0 = self.bench.cpu_seconds(tree), self.frames(page)
             time.sleep(run.WINDOW_SECONDS)
             f1 = self.frames(page)
-            cpu1 = self.bench.cpu_seconds(self.bench.tree(contender.pid))
+            cpu1 = self.bench.cpu_seconds(self.bench.tree(contender.program_pid))
         except PageFailed as failure:
             # The game does not run at all: no frames, and the reason in the results.
             log(f"{contender.name:8} {key:14} did not start: {failure}")
@@ -279,6 +279,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build-bench"))
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE")
+    parser.add_argument("--debian13", action="store_true",
+                        help="the client of --build runs in the Debian 13 root (bench/run.py)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.client_env = dict(item.split("=", 1) for item in args.client_env)
