@@ -134,6 +134,7 @@ class Games:
         profile = self.bench.fresh_profile()
         _, login = self.bench.start(contender, profile, f"{contender.name}-{tag}")
         mark = self.site.mark()
+        mark_time = time.time()
         self.site.send(login["id"], f"go:{path}&run={tag}")
         page = path.split("?")[0].lstrip("/")
         found = self.site.wait_report(
@@ -142,6 +143,10 @@ class Games:
             f"{contender.label}'s {page} page to paint", timeout=60)
         if found["event"] == "error":
             raise PageFailed(found.get("message", "?"))
+        # When the game view's own request for the page reached the site (its last one).
+        asked = [t for t, url in self.site.requests_since(mark_time)
+                 if url.startswith(path.split("?")[0] + "?") and f"run={tag}&" in url + "&"]
+        found = dict(found, requested=asked[-1] * 1000 if asked else None)
         return found
 
     def frames(self, page):
@@ -150,6 +155,19 @@ class Games:
         return self.site.wait_report(
             lambda r: r.get("id") == page["id"] and r.get("event") == "frames", mark,
             "the scene's frame count", timeout=10)
+
+    def note_stages(self, contender, key, page, first):
+        """Where the time to the first frame went, in ms after the navigation began: the page's
+        request at the site, the document's time origin, the engine's code loaded and run, the
+        scene built, the frame on screen."""
+        navstart = float(page["navstart"])
+        stages = json.loads(page.get("stages") or "{}")
+        if page.get("requested") is not None:
+            stages["requested"] = page["requested"]
+        shown = {name: round(float(stages[name]) - navstart) for name in
+                 ("requested", "origin", "loaded", "built") if name in stages}
+        shown["frame"] = round(first * 1000)
+        self.facts(contender).setdefault(f"{key}_first_frame_stages_ms", []).append(shown)
 
     def scene(self, contender, key, path, wanted):
         import run
@@ -160,6 +178,7 @@ class Games:
                 first = float(page["at"]) / 1000 - float(page["navstart"]) / 1000
                 if key in FIRST_FRAME_SCENES:
                     self.bench.record(contender, f"{key}_first_frame", first)
+                    self.note_stages(contender, key, page, first)
             time.sleep(SETTLE_SECONDS)
             tree = self.bench.tree(contender.program_pid)
             cpu0, f0 = self.bench.cpu_seconds(tree), self.frames(page)
@@ -267,6 +286,12 @@ def section(bench):
            if client.get("fell_back") or chromium.get("fell_back") else "")
         + (f"; did not start (counted 0 fps): client {client.get('failed')}, Chromium "
            f"{chromium.get('failed')}" if client.get("failed") or chromium.get("failed") else ""),
+        "- where the time to the first frame went (ms after the navigation began: request at "
+        "the site, the document's time origin, the engine's code run, the scene built, the "
+        "frame on screen), by run: "
+        + "; ".join(f"{key} client {client.get(key + '_first_frame_stages_ms')}, Chromium "
+                    f"{chromium.get(key + '_first_frame_stages_ms')}"
+                    for key in FIRST_FRAME_SCENES),
         "- keys pressed until the first reached the page: client "
         f"{client.get('keys_pressed_before_the_first_arrived')}, Chromium "
         f"{chromium.get('keys_pressed_before_the_first_arrived')}",

@@ -152,6 +152,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
+      // The browser was made at its first, small size; the page must be laid out at the
+      // window's before its scripts measure the viewport (games size their canvas once).
+      UpdateLayout();
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
