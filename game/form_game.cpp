@@ -152,8 +152,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
-      // The browser was made at its first, small size; the page must be laid out at the
-      // window's before its scripts measure the viewport (games size their canvas once).
+      // The browser was made at its first, small size; it takes the window's before the page
+      // draws its first frames (an engine was seen to keep showing them at the first size).
       UpdateLayout();
       break;
     case WM_TRAY_ICON:

@@ -57,8 +57,10 @@ void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, co
   }
   browser->Announce();
   // One turn later, so that what the program does on hearing of the browser (giving the view
-  // the window's size) comes first: the page's scripts then measure the viewport it is shown
-  // at, not the size the browser was made with. OnAfterCreated may already have closed it.
+  // the window's size) comes first. On Qt WebEngine 6.8 with frames composited in software, a
+  // page whose first frames came while the view still had the size it was made with was seen
+  // to stay drawn at that size in the view's corner (3 times in 3 without this and the game
+  // window's prompt resize, about 1 in 4 with them). OnAfterCreated may already have closed it.
   PostToMain([browser, url] {
     if (browser->IsOpen()) browser->LoadFirst(url);
   });
