@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 TSAN_BUILD ?= build-tsan
 # The same checks against Qt 6.8 in a Debian 13 root (scripts/debian13-chroot).
 DEBIAN13_BUILD ?= build-debian13
+DEBIAN13_CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
@@ -37,7 +38,7 @@ run: build
 	@scripts/run $(BUILD)
 
 debian13: deps
-	@JOBS=$(JOBS) scripts/debian13-chroot test $(DEBIAN13_BUILD)
+	@JOBS=$(JOBS) scripts/debian13-chroot test $(DEBIAN13_BUILD) $(DEBIAN13_CMAKE_ARGS)
 
 sanitize: deps
 	@scripts/sanitize $(FUZZ_BUILD) $(TSAN_BUILD) $(JOBS)
