@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <cef_app.h>
+#include <cef_version.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/data_folder.h"
@@ -20,7 +22,12 @@
 #include "settings.h"
 #include "ui/form_login.h"
 
-int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
+  // Asked from a terminal or by a bug report's helper: answered without a window or the engine.
+  if (lpCmdLine != nullptr && std::wstring(lpCmdLine) == L"--version") {
+    std::printf("Orvenhal %s\n%s\n", settings::kVersion, CefEngineVersionText().c_str());
+    return 0;
+  }
   // The shell's calls (opening addresses, the tray) want COM on Windows; no effect here.
   CoInitialize(nullptr);
   OleInitialize(nullptr);

@@ -155,6 +155,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
+      // The browser was made at its first, small size; it takes the window's before the page
+      // draws its first frames (an engine was seen to keep showing them at the first size).
+      UpdateLayout();
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();

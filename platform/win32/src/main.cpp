@@ -74,6 +74,13 @@ int main(int argc, char** argv) {
   HINSTANCE instance = win32::CreateInstance(argc, argv);
   std::wstring commandLine = win32::detail::BuildCommandLine(argc, argv);
 
+  // A lone --version is a question from a terminal, answered on standard output, where there
+  // may be no display at all: the program runs with an application object that opens none.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    QCoreApplication app(argc, argv);
+    return wWinMain(instance, nullptr, commandLine.data(), SW_HIDE);
+  }
+
   int exitCode = 0;
   {
     g_previousHandler = qInstallMessageHandler(NoDisplayHandler);
