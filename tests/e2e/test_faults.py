@@ -47,10 +47,10 @@ class SilentServer:
 
 
 class DebuggedClientCase(ClientCase):
-    def start_debugged(self):
+    def start_debugged(self, extra_env=None):
         self.debug_port = closed_port()
         self.start_client(extra_env={
-            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debug_port}"})
+            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debug_port}", **(extra_env or {})})
 
     def pages(self):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.debug_port}/json", timeout=5) as r:
@@ -128,6 +128,37 @@ class RendererDies(DebuggedClientCase):
         # line: a renderer is a process whose parent is a zygote.
         zygotes = {p for p in descendants(self.client.pid) if "--type=zygote" in _cmdline(p)}
         return [p for z in zygotes for p in descendants(z)]
+
+
+class PageHangs(ClientCase):
+    def test_f5_leaves_a_login_page_stuck_in_script(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.start_client()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "hang:")
+            wait_for(lambda: site.report_values("hung"), "the page to go into its loop")
+            loads = len(site.report_values("loaded"))
+            x, y, w, h = self.display.geometry(self.login_browser())
+            self.display.click(x + w // 2, y + h - 40)
+            self.display.key("F5")
+            wait_for(lambda: len(site.report_values("loaded")) > loads,
+                     "the login page loaded again in a fresh renderer", timeout=30)
+            self.assertTrue(self.client.running())
+
+
+class PageGrows(DebuggedClientCase):
+    def test_a_renderer_past_the_memory_bound_is_stopped(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            # A low bound, so that the test costs the machine little; the page stops at 1 GiB
+            # by itself should the client let it grow.
+            self.start_debugged({"ORVENHAL_RENDERER_MEMORY_LIMIT_MIB": "400"})
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "grow:1024")
+            wait_for(lambda: any("The game stopped" in p["title"] for p in self.pages()),
+                     "the page that says the game stopped", timeout=30)
+            self.screenshot("renderer-too-big")
+            self.assertEqual(site.report_values("grown"), [])
+            self.assertTrue(self.client.running())
 
 
 class DataFolderCannotBeMade(ClientCase):
