@@ -9,7 +9,8 @@ import threading
 import unittest
 import urllib.request
 
-from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, descendants, wait_for, _cmdline)
+from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, descendants, holds_for, wait_for,
+                     _cmdline)
 from fixture_site import FixtureSite
 from test_browser_client import closed_port
 
@@ -89,6 +90,23 @@ class SiteDownAtStart(DebuggedClientCase):
             self.display.key("F5")
             wait_for(lambda: site.report_values("loaded"), "the login page once the site answers")
         self.assertTrue(self.client.running())
+
+    def test_the_error_page_asks_nothing_of_the_address_that_failed(self):
+        # The server takes each request and drops it unanswered: the login page fails, and any
+        # further request at its address (an icon, a resource of the error page) shows here.
+        def drop(handler, query):
+            handler.close_connection = True
+            handler.connection.shutdown(socket.SHUT_RDWR)
+            raise ConnectionResetError()
+
+        with FixtureSite(OPERATOR_PORT, {"/micro": drop}) as site:
+            self.start_debugged()
+            page = self.login_browser()
+            wait_for(lambda: self.display.pixel(*self.inside(page)) == (255, 255, 255),
+                     "the white error page")
+            self.assertEqual([p["url"] for p in self.pages()], [OPERATOR_URL + "/micro"])
+            holds_for(lambda: [p for p in site.requested("/") if p != "/micro"] == [],
+                      "a request of the error page", 3)
 
     def inside(self, wid):
         # The login browser's window by its name, not by `wid`: with OpenGL, Qt makes the native

@@ -12,6 +12,7 @@ import unittest
 from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, cmake_setting, \
     holds_for, is_root, wait_for
 from fixture_site import FixtureSite
+from test_browser_client import closed_port
 
 PUBLIC_HOST = "public.test"  # a name, so a public address to the client; served from loopback
 PUBLIC_URL = f"http://{PUBLIC_HOST}:{OPERATOR_PORT}"
@@ -226,21 +227,24 @@ class GameAddresses(HostilePageCase):
 
 class GameRedirect(HostilePageCase):
     def test_a_game_address_that_redirects_here_stops_there_also_after_f5(self):
-        # A public game address whose server sends the game window on to this machine.
-        here = f"http://127.0.0.1:{OPERATOR_PORT}/hit?" + urllib.parse.urlencode(
-            {"run": "redirect", "how": "game"})
-        game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
-        self.site.send("/micro", "go:" + game)
-        bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
-        wait_for(lambda: bounces(), "the game window's request")
-        window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
-                                   if w != self.launcher_wid], "the game window")[0]
-        # F5 there asks the game address again, never the address it was sent on to.
-        x, y, w, h = self.display.geometry(window)
-        self.display.click(x + w // 2, y + h // 2)
-        self.display.key("F5")
-        wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
-        self.assertEqual(self.site.requested("/hit"), [])
+        # A public game address whose server sends the game window on to a service on this
+        # machine: a site of its own, so that anything the game window asks of it shows, its
+        # error page's icon included.
+        with FixtureSite(closed_port(), {"/hit": hit}) as service:
+            here = service.url + "/hit?" + urllib.parse.urlencode({"run": "redirect"})
+            game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
+            self.site.send("/micro", "go:" + game)
+            bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
+            wait_for(lambda: bounces(), "the game window's request")
+            window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
+                                       if w != self.launcher_wid], "the game window")[0]
+            # F5 there asks the game address again, never the address it was sent on to.
+            x, y, w, h = self.display.geometry(window)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
+            holds_for(lambda: service.requested("/") == [],
+                      "a request of the game window to the service", 3)
         self.assertTrue(self.client.running())
 
 
