@@ -163,6 +163,24 @@ class PageHangs(ClientCase):
                      "the login page loaded again in a fresh renderer", timeout=30)
             self.assertTrue(self.client.running())
 
+    def test_f5_leaves_a_game_page_stuck_in_script(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"}) as site:
+            self.start_client()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            url = OPERATOR_URL + "/game?client=2"
+            site.send("/micro", "go:" + url)
+            wait_for(lambda: url in site.report_values("loaded"), "the game page")
+            game = self.display.window("Orvenhal", pid=self.client.pid)
+            site.send("/game", "hang:")
+            wait_for(lambda: site.report_values("hung"), "the game page to go into its loop")
+            loads = site.report_values("loaded").count(url)
+            x, y, w, h = self.display.geometry(game)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: site.report_values("loaded").count(url) > loads,
+                     "the game page loaded again in a fresh renderer", timeout=30)
+            self.assertTrue(self.client.running())
+
 
 class PageGrows(DebuggedClientCase):
     def test_a_renderer_past_the_memory_bound_is_stopped(self):

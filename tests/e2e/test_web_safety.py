@@ -209,6 +209,21 @@ class Origins(HostilePageCase):
         unsafe = cmake_setting("ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY") in ("ON", "TRUE", "1")
         self.assertEqual(text, "SECRET-OF-ANOTHER-ORIGIN" if unsafe else "refused")
 
+    def test_a_public_page_over_http_has_no_service_worker(self):
+        done = ["service-worker-done"]
+        # Served from this machine (a secure context), the worker registers and reaches it,
+        # WebSocket included: the probe does reach where allowed.
+        hits, _ = self.probe("service", "here", done, base=OPERATOR_URL)
+        self.assertEqual(hits, ["service-worker-fetch", "service-worker-websocket"])
+        # A public name over plain http is no secure context: the page gets no service worker.
+        hits, reads = self.probe("service", "public", done)
+        registered = lambda run: [q["state"] for q in self.queries("/report")
+                                  if q.get("registered") == run]
+        self.assertEqual(registered("here"), ["yes"])
+        self.assertEqual(registered("public"), ["none, secure context: false"])
+        self.assertEqual((hits, reads), ([], []))
+        self.assertTrue(self.client.running())
+
 
 class GameAddresses(HostilePageCase):
     def test_only_a_web_address_opens_the_game(self):
