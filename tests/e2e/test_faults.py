@@ -192,6 +192,10 @@ class PageGrows(DebuggedClientCase):
             site.send("/micro", "grow:1024")
             wait_for(lambda: any("The game stopped" in p["title"] for p in self.pages()),
                      "the page that says the game stopped", timeout=30)
+            # And the player sees it: its dark background, where the login page was.
+            x, y, w, h = self.display.geometry(self.login_browser())
+            wait_for(lambda: self.display.pixel(x + 10, y + 10) == (11, 16, 32),
+                     "the game-stopped page on the screen")
             self.screenshot("renderer-too-big")
             self.assertEqual(site.report_values("grown"), [])
             self.assertTrue(self.client.running())
