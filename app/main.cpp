@@ -13,6 +13,7 @@
 #include <cef_version.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/data_folder.h"
@@ -21,6 +22,23 @@
 #include "app/single_instance.h"
 #include "settings.h"
 #include "ui/form_login.h"
+
+namespace {
+
+// The compiled-in bound, or a lower one the environment asks for (tests, a machine short of
+// memory); a higher one is not taken, so nothing outside the build loosens it.
+int RendererMemoryLimitMiB() {
+  const char* text = std::getenv("ORVENHAL_RENDERER_MEMORY_LIMIT_MIB");
+  if (text == nullptr) return settings::kRendererMemoryLimitMiB;
+  char* end = nullptr;
+  const long asked = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || asked <= 0 || asked > settings::kRendererMemoryLimitMiB) {
+    return settings::kRendererMemoryLimitMiB;
+  }
+  return static_cast<int>(asked);
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   // Asked from a terminal or by a bug report's helper: answered without a window or the engine.
@@ -59,6 +77,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
     MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);
   }
   cefSettings.locale = CefString(settings::kLocale);
+  cefSettings.render_process_memory_limit_mb = RendererMemoryLimitMiB();
   if (!CefInitialize(main_args, cefSettings, app.get(), nullptr)) {
     // Without its engine the launcher would be an empty frame; say so instead.
     MessageBoxW(nullptr,

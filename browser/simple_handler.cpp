@@ -82,6 +82,8 @@ void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   m_navigation.erase(browser->GetIdentifier());
   m_dialogs.erase(browser->GetIdentifier());
   m_storms.erase(browser->GetIdentifier());
+  m_reloadAskedAt.erase(browser->GetIdentifier());
+  m_endedForReload.erase(browser->GetIdentifier());
   // Outside the lock: the quit request may call back into the engine.
   if (empty) m_quit();
 }
@@ -119,21 +121,42 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefF
 
 void SimpleHandler::OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool,
                                          bool) {
+  if (!isLoading && m_endedForReload.erase(browser->GetIdentifier()) != 0) LoadAgain(browser);
   if (m_reload == Reload::kLoading && !isLoading && !browser->IsLoading()) {
     m_reload = Reload::kNone;
   }
 }
 
+bool SimpleHandler::OnRenderProcessUnresponsive(
+    CefRefPtr<CefBrowser> browser, CefRefPtr<CefUnresponsiveProcessCallback> callback) {
+  // Left alone unless the player asked to leave the page: a game may be busy for a moment.
+  const auto asked = m_reloadAskedAt.find(browser->GetIdentifier());
+  if (asked == m_reloadAskedAt.end() || GetTickCount64() - asked->second > kReloadOfHungPageMs) {
+    return false;
+  }
+  m_reloadAskedAt.erase(asked);
+  m_endedForReload.insert(browser->GetIdentifier());
+  callback->Terminate();
+  return true;
+}
+
 void SimpleHandler::OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus) {
+  // F5's own load, which the stuck renderer never took, fails after this; the page loads again
+  // once it has (OnLoadError), or that failure would put the error page over the new load.
+  if (m_endedForReload.count(browser->GetIdentifier()) != 0) return;
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
   if (frame == nullptr) return;
   const CefString url = frame->GetURL();
   frame->LoadString(CefString(ComposeStoppedPage(url.ToWString())), url);
 }
 
-void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                 ErrorCode errorCode, const CefString& errorText,
                                 const CefString& failedUrl) {
+  if (m_endedForReload.erase(browser->GetIdentifier()) != 0) {
+    LoadAgain(browser);
+    return;
+  }
   if (errorCode == ERR_ABORTED) return;
   const std::string page =
       ComposeErrorPage(failedUrl.ToWString(), errorText.ToWString(), errorCode);
@@ -147,6 +170,7 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   // page has the keyboard whenever that window is active.
   if (OfferKeyToHost(browser, event)) return true;
   if (event.windows_key_code != VK_F5 || event.modifiers != 0) return false;
+  m_reloadAskedAt[browser->GetIdentifier()] = GetTickCount64();
   LoadAgain(browser);
   return true;
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,13 @@ class SimpleHandler : public CefClient,
                       CefRefPtr<CefRequest> request, bool is_redirect) override;
   // A page whose process died would stay blank or frozen; it shows a page that says so and
   // leads back instead.
+  // One that the player asked to leave with F5 (a page stuck in script answers nothing, so no
+  // load reaches it) is ended at once, and the page loads again in a fresh one.
   void OnRenderProcessTerminated(CefRefPtr<CefBrowser> browser, TerminationStatus status) override;
+  bool OnRenderProcessUnresponsive(CefRefPtr<CefBrowser> browser,
+                                   CefRefPtr<CefUnresponsiveProcessCallback> callback) override;
+  // How long after F5 an unresponsive page counts as one the player wants left.
+  static constexpr ULONGLONG kReloadOfHungPageMs = 5000;
 
   // CefLoadHandler (engine's UI thread)
   void OnLoadingStateChange(CefRefPtr<CefBrowser> browser, bool isLoading, bool canGoBack,
@@ -153,6 +160,9 @@ class SimpleHandler : public CefClient,
   std::map<int, NavigationGuard> m_navigation;
   std::map<int, PopupStorm> m_storms;
   std::map<int, DialogsInARow> m_dialogs;
+  // When F5 was last pressed in each browser, and the browsers whose renderer F5 ended.
+  std::map<int, ULONGLONG> m_reloadAskedAt;
+  std::set<int> m_endedForReload;
   DialogsInARow& DialogsOf(const CefRefPtr<CefBrowser>& browser);
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);

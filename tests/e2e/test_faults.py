@@ -9,7 +9,8 @@ import threading
 import unittest
 import urllib.request
 
-from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, descendants, wait_for, _cmdline)
+from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, descendants, holds_for, wait_for,
+                     _cmdline)
 from fixture_site import FixtureSite
 from test_browser_client import closed_port
 
@@ -47,10 +48,10 @@ class SilentServer:
 
 
 class DebuggedClientCase(ClientCase):
-    def start_debugged(self):
+    def start_debugged(self, extra_env=None):
         self.debug_port = closed_port()
         self.start_client(extra_env={
-            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debug_port}"})
+            "QTWEBENGINE_REMOTE_DEBUGGING": f"127.0.0.1:{self.debug_port}", **(extra_env or {})})
 
     def pages(self):
         with urllib.request.urlopen(f"http://127.0.0.1:{self.debug_port}/json", timeout=5) as r:
@@ -90,6 +91,23 @@ class SiteDownAtStart(DebuggedClientCase):
             wait_for(lambda: site.report_values("loaded"), "the login page once the site answers")
         self.assertTrue(self.client.running())
 
+    def test_the_error_page_asks_nothing_of_the_address_that_failed(self):
+        # The server takes each request and drops it unanswered: the login page fails, and any
+        # further request at its address (an icon, a resource of the error page) shows here.
+        def drop(handler, query):
+            handler.close_connection = True
+            handler.connection.shutdown(socket.SHUT_RDWR)
+            raise ConnectionResetError()
+
+        with FixtureSite(OPERATOR_PORT, {"/micro": drop}) as site:
+            self.start_debugged()
+            page = self.login_browser()
+            wait_for(lambda: self.display.pixel(*self.inside(page)) == (255, 255, 255),
+                     "the white error page")
+            self.assertEqual([p["url"] for p in self.pages()], [OPERATOR_URL + "/micro"])
+            holds_for(lambda: [p for p in site.requested("/") if p != "/micro"] == [],
+                      "a request of the error page", 3)
+
     def inside(self, wid):
         # The login browser's window by its name, not by `wid`: with OpenGL, Qt makes the native
         # window anew once when the first browser view is put into it.
@@ -128,6 +146,59 @@ class RendererDies(DebuggedClientCase):
         # line: a renderer is a process whose parent is a zygote.
         zygotes = {p for p in descendants(self.client.pid) if "--type=zygote" in _cmdline(p)}
         return [p for z in zygotes for p in descendants(z)]
+
+
+class PageHangs(ClientCase):
+    def test_f5_leaves_a_login_page_stuck_in_script(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            self.start_client()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "hang:")
+            wait_for(lambda: site.report_values("hung"), "the page to go into its loop")
+            loads = len(site.report_values("loaded"))
+            x, y, w, h = self.display.geometry(self.login_browser())
+            self.display.click(x + w // 2, y + h - 40)
+            self.display.key("F5")
+            wait_for(lambda: len(site.report_values("loaded")) > loads,
+                     "the login page loaded again in a fresh renderer", timeout=30)
+            self.assertTrue(self.client.running())
+
+    def test_f5_leaves_a_game_page_stuck_in_script(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html", "/game": "remote.html"}) as site:
+            self.start_client()
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            url = OPERATOR_URL + "/game?client=2"
+            site.send("/micro", "go:" + url)
+            wait_for(lambda: url in site.report_values("loaded"), "the game page")
+            game = self.display.window("Orvenhal", pid=self.client.pid)
+            site.send("/game", "hang:")
+            wait_for(lambda: site.report_values("hung"), "the game page to go into its loop")
+            loads = site.report_values("loaded").count(url)
+            x, y, w, h = self.display.geometry(game)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: site.report_values("loaded").count(url) > loads,
+                     "the game page loaded again in a fresh renderer", timeout=30)
+            self.assertTrue(self.client.running())
+
+
+class PageGrows(DebuggedClientCase):
+    def test_a_renderer_past_the_memory_bound_is_stopped(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            # A low bound, so that the test costs the machine little; the page stops at 1 GiB
+            # by itself should the client let it grow.
+            self.start_debugged({"ORVENHAL_RENDERER_MEMORY_LIMIT_MIB": "400"})
+            wait_for(lambda: site.report_values("loaded"), "the login page")
+            site.send("/micro", "grow:1024")
+            wait_for(lambda: any("The game stopped" in p["title"] for p in self.pages()),
+                     "the page that says the game stopped", timeout=30)
+            # And the player sees it: its dark background, where the login page was.
+            x, y, w, h = self.display.geometry(self.login_browser())
+            wait_for(lambda: self.display.pixel(x + 10, y + 10) == (11, 16, 32),
+                     "the game-stopped page on the screen")
+            self.screenshot("renderer-too-big")
+            self.assertEqual(site.report_values("grown"), [])
+            self.assertTrue(self.client.running())
 
 
 class DataFolderCannotBeMade(ClientCase):

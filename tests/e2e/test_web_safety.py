@@ -12,6 +12,7 @@ import unittest
 from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, cmake_setting, \
     holds_for, is_root, wait_for
 from fixture_site import FixtureSite
+from test_browser_client import closed_port
 
 PUBLIC_HOST = "public.test"  # a name, so a public address to the client; served from loopback
 PUBLIC_URL = f"http://{PUBLIC_HOST}:{OPERATOR_PORT}"
@@ -208,6 +209,21 @@ class Origins(HostilePageCase):
         unsafe = cmake_setting("ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY") in ("ON", "TRUE", "1")
         self.assertEqual(text, "SECRET-OF-ANOTHER-ORIGIN" if unsafe else "refused")
 
+    def test_a_public_page_over_http_has_no_service_worker(self):
+        done = ["service-worker-done"]
+        # Served from this machine (a secure context), the worker registers and reaches it,
+        # WebSocket included: the probe does reach where allowed.
+        hits, _ = self.probe("service", "here", done, base=OPERATOR_URL)
+        self.assertEqual(hits, ["service-worker-fetch", "service-worker-websocket"])
+        # A public name over plain http is no secure context: the page gets no service worker.
+        hits, reads = self.probe("service", "public", done)
+        registered = lambda run: [q["state"] for q in self.queries("/report")
+                                  if q.get("registered") == run]
+        self.assertEqual(registered("here"), ["yes"])
+        self.assertEqual(registered("public"), ["none, secure context: false"])
+        self.assertEqual((hits, reads), ([], []))
+        self.assertTrue(self.client.running())
+
 
 class GameAddresses(HostilePageCase):
     def test_only_a_web_address_opens_the_game(self):
@@ -226,21 +242,24 @@ class GameAddresses(HostilePageCase):
 
 class GameRedirect(HostilePageCase):
     def test_a_game_address_that_redirects_here_stops_there_also_after_f5(self):
-        # A public game address whose server sends the game window on to this machine.
-        here = f"http://127.0.0.1:{OPERATOR_PORT}/hit?" + urllib.parse.urlencode(
-            {"run": "redirect", "how": "game"})
-        game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
-        self.site.send("/micro", "go:" + game)
-        bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
-        wait_for(lambda: bounces(), "the game window's request")
-        window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
-                                   if w != self.launcher_wid], "the game window")[0]
-        # F5 there asks the game address again, never the address it was sent on to.
-        x, y, w, h = self.display.geometry(window)
-        self.display.click(x + w // 2, y + h // 2)
-        self.display.key("F5")
-        wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
-        self.assertEqual(self.site.requested("/hit"), [])
+        # A public game address whose server sends the game window on to a service on this
+        # machine: a site of its own, so that anything the game window asks of it shows, its
+        # error page's icon included.
+        with FixtureSite(closed_port(), {"/hit": hit}) as service:
+            here = service.url + "/hit?" + urllib.parse.urlencode({"run": "redirect"})
+            game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
+            self.site.send("/micro", "go:" + game)
+            bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
+            wait_for(lambda: bounces(), "the game window's request")
+            window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
+                                       if w != self.launcher_wid], "the game window")[0]
+            # F5 there asks the game address again, never the address it was sent on to.
+            x, y, w, h = self.display.geometry(window)
+            self.display.click(x + w // 2, y + h // 2)
+            self.display.key("F5")
+            wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
+            holds_for(lambda: service.requested("/") == [],
+                      "a request of the game window to the service", 3)
         self.assertTrue(self.client.running())
 
 

@@ -8,6 +8,13 @@
 #include "cef_request.h"
 #include "cef_types.h"
 
+// Answers OnRenderProcessUnresponsive. Once; later calls are ignored.
+class CefUnresponsiveProcessCallback : public virtual CefBase {
+ public:
+  virtual void Wait() = 0;       // leave the process be
+  virtual void Terminate() = 0;  // end it: OnRenderProcessTerminated, TS_PROCESS_WAS_KILLED
+};
+
 class CefRequestHandler : public virtual CefBase {
  public:
   typedef cef_termination_status_t TerminationStatus;
@@ -25,4 +32,14 @@ class CefRequestHandler : public virtual CefBase {
   }
   virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> /*browser*/,
                                          TerminationStatus /*status*/) {}
+  // The page's render process has not answered for a while. The framework's hang monitor counts
+  // from an input event the renderer has not handled (about 15 s); over Qt WebEngine, which hands
+  // no such news on, the layer asks the renderer for an answer at each key press in the page
+  // (also one the client takes for itself) and calls this after 2 s without one, at most once
+  // per key press, and never while the page shows a JavaScript dialog. Return true and answer
+  // through `callback`; false, or a callback let go unanswered, waits.
+  virtual bool OnRenderProcessUnresponsive(CefRefPtr<CefBrowser> /*browser*/,
+                                           CefRefPtr<CefUnresponsiveProcessCallback> /*callback*/) {
+    return false;
+  }
 };

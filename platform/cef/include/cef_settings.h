@@ -42,6 +42,10 @@ struct CefSettings {
   int ignore_certificate_errors = 0;      // "--ignore-certificate-errors"
   uint32_t background_color = 0;          // ARGB; 0 keeps the engine's white
   CefString accept_language_list;         // replaces the Accept-Language that the locale gives
+  // Not in the framework, whose engine has no such bound: a render process whose resident memory
+  // passes this many MiB is ended by the layer, checked a few times a second, and its pages hear
+  // OnRenderProcessTerminated with TS_PROCESS_OOM. 0: no bound.
+  int render_process_memory_limit_mb = 0;
 
   CefSettings();
 };

@@ -115,6 +115,8 @@ enum cef_termination_status_t {
   TS_ABNORMAL_TERMINATION,
   TS_PROCESS_WAS_KILLED,
   TS_PROCESS_CRASHED,
+  TS_PROCESS_OOM,  // out of memory; over Qt WebEngine also a process the layer stopped past
+                   // CefSettings::render_process_memory_limit_mb
 };
 typedef cef_termination_status_t TerminationStatus;
 

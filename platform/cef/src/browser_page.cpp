@@ -5,8 +5,13 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QTimer>
+
+#include <csignal>
+#include <fstream>
+#include <unistd.h>
 
 #include "browser.h"
 #include "context.h"
@@ -114,16 +119,101 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           });
   connect(this, &QWebEnginePage::renderProcessTerminated, this,
           [this](RenderProcessTerminationStatus status, int /*exitCode*/) {
+            const bool forMemory = ended_for_memory_;
+            ended_for_memory_ = false;
+            probe_sent_ = 0;
             if (!browser_ || status == NormalTerminationStatus) return;
             CefRefPtr<BrowserImpl> browser(browser_);
             if (CefRefPtr<CefRequestHandler> handler = browser->RequestHandler()) {
               Context::CallbackScope scope;
-              handler->OnRenderProcessTerminated(browser.get(), ToCef(status));
+              handler->OnRenderProcessTerminated(browser.get(),
+                                                 forMemory ? TS_PROCESS_OOM : ToCef(status));
             }
           });
+  const int limitMb = Context::Get().Settings().render_process_memory_limit_mb;
+  if (limitMb > 0) {
+    memory_limit_bytes_ = static_cast<qint64>(limitMb) * 1024 * 1024;
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this] { CheckRendererMemory(); });
+    watch->start(kMemoryCheckMs);
+  }
   connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
     if (browser_) browser_->CloseBrowser(false);
   });
+}
+
+namespace {
+
+class UnresponsiveCallback : public CefUnresponsiveProcessCallback {
+ public:
+  explicit UnresponsiveCallback(BrowserPage* page) : page_(page) {}
+  void Wait() override { page_.clear(); }
+  void Terminate() override {
+    QPointer<BrowserPage> page = page_;
+    page_.clear();
+    if (!page) return;
+    if (OnMainThread()) {
+      page->EndRenderer();
+    } else {
+      PostToMain([page] {
+        if (page) page->EndRenderer();
+      });
+    }
+  }
+
+ private:
+  QPointer<BrowserPage> page_;
+  IMPLEMENT_REFCOUNTING(UnresponsiveCallback);
+};
+
+// The resident memory of a process, from the kernel's own count; 0 when it is gone.
+qint64 ResidentBytes(qint64 pid) {
+  std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+  long long sizePages = 0;
+  long long residentPages = 0;
+  if (!(statm >> sizePages >> residentPages)) return 0;
+  return static_cast<qint64>(residentPages) * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+void BrowserPage::ProbeRenderer() {
+  if (probe_sent_ != 0 || InDialog() || renderProcessPid() <= 0) return;
+  const quint64 probe = ++probes_;
+  probe_sent_ = probe;
+  // In the layer's own world: the page's script neither sees the probe nor can answer for it.
+  runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                [page = QPointer<BrowserPage>(this), probe](const QVariant&) {
+                  if (page && page->probe_sent_ == probe) page->probe_sent_ = 0;
+                });
+  QTimer::singleShot(kUnresponsiveMs, this, [this, probe] {
+    if (probe_sent_ == probe) RendererUnresponsive();
+  });
+}
+
+void BrowserPage::RendererUnresponsive() {
+  probe_sent_ = 0;  // the next key press asks again
+  if (!browser_ || InDialog()) return;
+  CefRefPtr<BrowserImpl> browser(browser_);
+  CefRefPtr<CefRequestHandler> handler = browser->RequestHandler();
+  if (!handler) return;
+  Context::CallbackScope scope;
+  handler->OnRenderProcessUnresponsive(browser.get(), new UnresponsiveCallback(this));
+}
+
+void BrowserPage::EndRenderer() {
+  // Qt WebEngine offers no call that ends a page's renderer; the browser process may signal it,
+  // as the framework's Terminate does underneath. The engine then reports it killed.
+  const qint64 pid = renderProcessPid();
+  if (pid > 0) ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+void BrowserPage::CheckRendererMemory() {
+  if (ended_for_memory_) return;
+  const qint64 pid = renderProcessPid();
+  if (pid <= 0 || ResidentBytes(pid) <= memory_limit_bytes_) return;
+  ended_for_memory_ = true;
+  EndRenderer();
 }
 
 void BrowserPage::NoteRefusedScriptPopup() {

@@ -39,6 +39,12 @@ class BrowserPage : public QWebEnginePage {
   // to OnBeforeBrowse.
   void ShowHtml(const QString& html, const QUrl& base);
 
+  // A key press reached the page's view: the renderer is asked for an answer, and the client
+  // hears OnRenderProcessUnresponsive when none comes within kUnresponsiveMs.
+  void ProbeRenderer();
+  // Ends the page's render process (and so every page it serves), as the framework's Terminate.
+  void EndRenderer();
+
  protected:
   // Always null: pop-ups are decided in newWindowRequested, which Qt emits only when this
   // returns null, and which (unlike this) carries the target URL.
@@ -57,6 +63,10 @@ class BrowserPage : public QWebEnginePage {
   void LoadOwnContent();
   // True when `info` ends a load of ShowHtml's text that the engine dropped; it is shown again.
   bool RetryOwnContent(const class QWebEngineLoadingInfo& info);
+
+  // The page's renderer past CefSettings::render_process_memory_limit_mb is ended.
+  void CheckRendererMemory();
+  void RendererUnresponsive();
 
   // Keeps a refused flood of script pop-ups as cheap as the framework makes it (see the .cpp).
   void NoteRefusedScriptPopup();
@@ -86,6 +96,13 @@ class BrowserPage : public QWebEnginePage {
   int own_retries_ = 0;
   static constexpr int kOwnContentRetries = 3;
   static constexpr int kOwnContentRetryMs = 100;
+  // ProbeRenderer's: the probe still unanswered (0: none), and how many were sent.
+  quint64 probe_sent_ = 0;
+  quint64 probes_ = 0;
+  static constexpr int kUnresponsiveMs = 2000;
+  qint64 memory_limit_bytes_ = 0;
+  static constexpr int kMemoryCheckMs = 200;
+  bool ended_for_memory_ = false;  // until the renderer it ended is reported
 };
 
 }  // namespace cefqt

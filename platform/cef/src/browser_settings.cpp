@@ -32,6 +32,10 @@ void ApplyBrowserSettings(const CefBrowserSettings& settings, QWebEngineSettings
   // first; Qt WebEngine, like a web browser, makes it wait for one by default. A desktop
   // program's own pages are not web pages that have to ask.
   target.setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+  // The framework only names a page's icons to the client (OnFaviconURLChange) and fetches none;
+  // Qt WebEngine fetches them itself, "/favicon.ico" at a page's address by default, also at the
+  // address of a page the client shows with LoadString (an error page at an address that failed).
+  target.setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
 
   ApplyFont(settings.standard_font_family, QWebEngineSettings::StandardFont, target);
   ApplyFont(settings.fixed_font_family, QWebEngineSettings::FixedFont, target);

@@ -54,6 +54,7 @@ void BrowserView::childEvent(QChildEvent* event) {
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && browser_ != nullptr) {
+    if (auto* page = dynamic_cast<BrowserPage*>(this->page())) page->ProbeRenderer();
     auto* key = static_cast<QKeyEvent*>(event);
     CefKeyEvent cef;
     cef.type = KEYEVENT_RAWKEYDOWN;
