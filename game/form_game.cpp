@@ -35,22 +35,17 @@ void CDuiFormGame::InitWindow() {
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
 
-  // While the game window exists, the boss key works from anywhere on the desktop. A key the
-  // desktop has already given to another program simply stays unregistered.
-  constexpr int kBossHotKeyId = 0xB055;
-  if (RegisterHotKey(m_hWnd, kBossHotKeyId, settings::kBossHotKeyModifiers,
-                     settings::kBossHotKeyVk)) {
-    m_nHotKeyBoss = kBossHotKeyId;
-  }
+  // While the game window exists, the boss key works from anywhere on the desktop.
+  LoadPlayerSettings();
+  SyncHotKeys();
   InitMute();
-  InitScreenshot();
 
   // A second launch of the program, finding the game behind its tray icon, clicks it so.
   ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
 
   ShowCentered();
   if (!m_strPendingNotice.empty()) {
-    ShowNotice(L"设置文件有误 The settings file was not readable", m_strPendingNotice);
+    ShowNotice(L"设置有误 A setting was not usable", m_strPendingNotice);
     m_strPendingNotice.clear();
   }
 }
@@ -122,6 +117,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (ready && !m_bHidden && !m_bFullScreen) UpdateLayout();
       GiveKeyboardToGame();
+      SyncHotKeys();
+      FollowActivation();
       break;
     case WM_SETFOCUS:
       GiveKeyboardToGame();
@@ -161,6 +158,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // screen, where they left.
       if (!AwayByBossKey()) ExitFullScreen();
       break;
+    case WM_PLAYER_SETTINGS_CHOSEN:
+      ApplyPlayerSettings(*reinterpret_cast<const PlayerSettings*>(lParam));
+      break;
+    case WM_PLAYER_SETTINGS_CLOSED:
+      SyncHotKeys();
+      break;
     case WM_SKIN_FAULT:
       ShowSkinFault(m_hWnd, wParam);
       break;
@@ -169,12 +172,10 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // taskbar), the launcher must come back, or the program would run on with no window.
       TellLauncherGameIsOver();
       RemoveTrayIcon();
-      if (m_nHotKeyBoss != 0) UnregisterHotKey(m_hWnd, m_nHotKeyBoss);
-      if (m_nHotKeyExit != 0) UnregisterHotKey(m_hWnd, m_nHotKeyExit);
-      if (m_nHotKeyMute != 0) UnregisterHotKey(m_hWnd, m_nHotKeyMute);
-      if (m_nHotKeyScreenshot != 0) UnregisterHotKey(m_hWnd, m_nHotKeyScreenshot);
-      m_nHotKeyBoss = m_nHotKeyExit = m_nHotKeyMute = m_nHotKeyScreenshot = 0;
-      m_pNotice = nullptr;  // owned, so destroyed with this window
+      m_bDestroying = true;
+      ReleaseHotKeys();
+      m_hSettings = nullptr;  // owned, so destroyed with this window
+      m_pNotice = nullptr;    // owned, so destroyed with this window
       m_hNotice = nullptr;
       break;
     default:

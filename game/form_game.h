@@ -6,8 +6,10 @@
 
 #include <cef_client.h>
 
+#include <map>
 #include <string>
 
+#include "app/player_settings.h"
 #include "ui/xml_wnd.h"
 
 class SimpleHandler;
@@ -73,8 +75,12 @@ class CDuiFormGame : public CXMLWnd {
   // Hidden behind the tray or minimised by the boss key: the boss key's mute holds.
   bool AwayByBossKey() const { return m_bHidden || m_bBossMinimised; }
   void AddTrayIcon();
-  // The game's sound: muted while `bossMuted` or while the player has muted it.
+  // The game's sound: muted while `bossMuted`, while the player has muted it, or while the game
+  // is quiet in the background.
   void SetGameAudioMuted(bool bossMuted);
+  // Quiet in the background, when the player asked for it: silent while another program is the
+  // active window. Asks the engine only when that changes.
+  void FollowActivation();
   // The full-screen bar and the key that leaves full screen: taken on entering full screen and
   // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
   bool OpenFullScreenBar();
@@ -82,11 +88,28 @@ class CDuiFormGame : public CXMLWnd {
   void GrabExitFullScreenKey();
   void ReleaseExitFullScreenKey();
 
+  // The player's own keys and settings (form_game_keys.cpp).
+  static PlayerSettingsFile SettingsFile();
+  static void ReportSettingsProblem(const std::wstring& problem);
+  void LoadPlayerSettings();
+  // Takes the keys the game should hold now, gives back the others, and says once which key
+  // could not be taken.
+  void SyncHotKeys();
+  void WantHotKey(int& registered, int id, const HotKey& key, bool want, const wchar_t* what);
+  void ReleaseHotKeys();
+  // The game (or its full-screen bar) is the desktop's active window; one of the program's
+  // windows is.
+  bool IsGameForeground() const;
+  bool IsOursForeground() const;
+  void OpenSettings();
+  void ApplyPlayerSettings(const PlayerSettings& chosen);
+  // The key that enters and leaves full screen, as the player chose it.
+  const HotKey& FullScreenKey() const { return m_settings.fullScreenKey; }
+
   // The player's mute switch and the screenshot (form_game_mute.cpp, form_game_screenshot.cpp).
   void InitMute();
   void ToggleMute();
   void ShowMuteState();
-  void InitScreenshot();
   void TakeScreenshot();
   void ShowNotice(const std::wstring& title, const std::wstring& detail);
 
@@ -104,11 +127,17 @@ class CDuiFormGame : public CXMLWnd {
   HWND m_hFullScreenBar = nullptr;
   CefRefPtr<SimpleHandler> m_handler;
   CControlUI* m_pTopBg = nullptr;
-  int m_nHotKeyExit = 0;  // registered while full-screen, 0 otherwise
-  int m_nHotKeyBoss = 0;  // registered while the window exists, 0 if the desktop refused it
+  int m_nHotKeyExit = 0;      // registered while full-screen, 0 otherwise
+  int m_nHotKeyBoss = 0;      // registered while the window exists, 0 if the desktop refused it
+  PlayerSettings m_settings;  // as read when the window opened, and as the player changed them
+  std::map<int, HotKey> m_keysTaken;          // by hotkey id: the key registered under it
+  std::map<int, std::wstring> m_keysRefused;  // by hotkey id: the key last said to be refused
+  HWND m_hSettings = nullptr;                 // the settings window while it is open
+  bool m_bDestroying = false;
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs
-  int m_nHotKeyMute = 0;                // registered while the window exists, 0 if refused
+  bool m_bQuietInBackground = false;    // silent now because another program is active
+  int m_nHotKeyMute = 0;                // registered while the game is the active window
   int m_nHotKeyScreenshot = 0;          // likewise
   CDuiFormNotice* m_pNotice = nullptr;  // made on the first notice; destroyed with the window
   HWND m_hNotice = nullptr;             // its window: the object lives exactly as long

@@ -72,8 +72,8 @@ void CDuiFormGame::GrabExitFullScreenKey() {
   // While the game page has the keyboard focus, Esc belongs to the game; this key still leads
   // back.
   if (m_nHotKeyExit == 0 &&
-      RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, settings::kExitFullScreenHotKeyModifiers,
-                     settings::kExitFullScreenHotKeyVk)) {
+      RegisterHotKey(m_hWnd, kExitFullScreenHotKeyId, FullScreenKey().modifiers | MOD_NOREPEAT,
+                     FullScreenKey().vk)) {
     m_nHotKeyExit = kExitFullScreenHotKeyId;
   }
 }

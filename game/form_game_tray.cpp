@@ -80,5 +80,8 @@ void CDuiFormGame::BackFromBossKey() {
     OpenFullScreenBar();
     GrabExitFullScreenKey();
   }
+  // The window manager may not tell the window it is active again (see IsGameForeground).
+  SyncHotKeys();
+  m_bQuietInBackground = m_settings.quietInBackground && !IsOursForeground();
   SetGameAudioMuted(false);
 }

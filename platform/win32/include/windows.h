@@ -24,6 +24,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t UINT;
@@ -273,6 +274,7 @@ typedef struct _GUID {
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
+#define VK_LWIN 0x5B
 #define VK_PAUSE 0x13
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
@@ -495,7 +497,14 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
+// The window the desktop counts as active, the program's own or another's (a handle that
+// answers as FindWindowW's do); null when none is.
+HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
+// The state of a key as the program's messages have seen it: the high bit while it is down.
+// Here only the modifier keys (VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN) are known; other keys
+// read as up.
+SHORT GetKeyState(int vk);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 

@@ -62,6 +62,8 @@ void TakeKeyboardFocus(QWidget* window) {
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
+#include <vector>
+
 namespace win32::detail {
 namespace {
 
@@ -92,27 +94,46 @@ bool IsXWayland() {
   return xwayland;
 }
 
-bool X11WorkArea(QRect* area) {
-  Display* display = X11Display();
-  if (display == nullptr || area == nullptr) return false;
-  Atom type = 0;
+namespace {
+
+// A format-32 property of the root window, up to `count` values; empty when it is not there or
+// of another type.
+std::vector<long> RootProperty(Display* display, const char* name, Atom type, long count) {
+  Atom actualType = 0;
   int format = 0;
-  unsigned long count = 0;
+  unsigned long got = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
   const int status =
-      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, "_NET_WORKAREA"), 0,
-                         4, False, XA_CARDINAL, &type, &format, &count, &after, &data);
-  bool found = false;
-  if (status == Success && data != nullptr && type == XA_CARDINAL && format == 32 && count >= 4) {
+      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, name), 0, count,
+                         False, type, &actualType, &format, &got, &after, &data);
+  std::vector<long> values;
+  if (status == Success && data != nullptr && actualType == type && format == 32) {
     // Format 32 properties come as longs, whatever their width on the wire.
-    const auto* values = reinterpret_cast<const long*>(data);
-    *area = QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
-                  static_cast<int>(values[2]), static_cast<int>(values[3]));
-    found = area->isValid();
+    const auto* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + got);
   }
   if (data != nullptr) XFree(data);
-  return found;
+  return values;
+}
+
+}  // namespace
+
+bool X11WorkArea(QRect* area) {
+  Display* display = X11Display();
+  if (display == nullptr || area == nullptr) return false;
+  const std::vector<long> values = RootProperty(display, "_NET_WORKAREA", XA_CARDINAL, 4);
+  if (values.size() < 4) return false;
+  *area = QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                static_cast<int>(values[2]), static_cast<int>(values[3]));
+  return area->isValid();
+}
+
+unsigned long X11ActiveWindow() {
+  Display* display = X11Display();
+  if (display == nullptr) return 0;
+  const std::vector<long> values = RootProperty(display, "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+  return values.size() == 1 ? static_cast<unsigned long>(values[0]) : 0;
 }
 
 bool IconifyX11Window(QWidget* window) {
