@@ -3,6 +3,7 @@
 #include <cef_string.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,10 @@ namespace {
 
 constexpr const char* kMutedKey = "muted";
 constexpr const char* kQuietKey = "quiet_in_background";
+constexpr const char* kWindowKey = "window";
+constexpr const char* kFullScreenKey = "full_screen";
+// Smaller than this, a kept window is not one the player left: it would show nothing.
+constexpr int kMinWindowSide = 100;
 // A settings file is a few lines; anything much larger is not one of ours.
 constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
 
@@ -56,6 +61,23 @@ void KeepKeysApart(PlayerSettings& read, std::vector<std::string>& badValues) {
   }
 }
 
+// "x,y,width,height" in screen coordinates.
+bool ParseWindowRect(const std::string& value, RECT& rect) {
+  long v[4] = {};
+  char tail = 0;
+  if (std::sscanf(value.c_str(), "%ld,%ld,%ld,%ld%c", &v[0], &v[1], &v[2], &v[3], &tail) != 4) {
+    return false;
+  }
+  constexpr long kFar = 100000;  // beyond any desktop
+  for (long n : v) {
+    if (n < -kFar || n > kFar) return false;
+  }
+  if (v[2] < kMinWindowSide || v[3] < kMinWindowSide) return false;
+  rect = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[0] + v[2]),
+              static_cast<LONG>(v[1] + v[3])};
+  return true;
+}
+
 std::filesystem::path FreeAsidePath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path aside = path;
@@ -96,8 +118,16 @@ bool ParsePlayerSettings(const std::string& text, PlayerSettings& settings,
     for (const PlayerKeyRef& ref : kPlayerKeys) {
       if (key == ref.fileKey) playerKey = &ref;
     }
-    if (key == kMutedKey || key == kQuietKey) {
-      bool& flag = key == kMutedKey ? read.muted : read.quietInBackground;
+    if (key == kWindowKey) {
+      read.hasWindowRect = ParseWindowRect(value, read.windowRect);
+      if (!read.hasWindowRect) {
+        bad.push_back(where + key + " must be x,y,width,height (" + std::to_string(kMinWindowSide) +
+                      " or more), not '" + value + "'");
+      }
+    } else if (key == kMutedKey || key == kQuietKey || key == kFullScreenKey) {
+      bool& flag = key == kMutedKey   ? read.muted
+                   : key == kQuietKey ? read.quietInBackground
+                                      : read.fullScreen;
       if (!ParseFlag(value, flag)) {
         bad.push_back(where + key + " must be true or false, not '" + value + "'");
       }
@@ -125,6 +155,12 @@ std::string FormatPlayerSettings(const PlayerSettings& settings,
   for (const PlayerKeyRef& ref : kPlayerKeys) {
     text += std::string(ref.fileKey) + "=" + HotKeyText(settings.*ref.key) + "\n";
   }
+  if (settings.hasWindowRect) {
+    const RECT& r = settings.windowRect;
+    text += std::string(kWindowKey) + "=" + std::to_string(r.left) + "," + std::to_string(r.top) +
+            "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + "\n";
+  }
+  text += std::string(kFullScreenKey) + "=" + (settings.fullScreen ? "true" : "false") + "\n";
   for (const auto& [key, value] : others) text += key + "=" + value + "\n";
   return text;
 }

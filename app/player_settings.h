@@ -29,6 +29,11 @@ struct PlayerSettings {
                           settings::kExitFullScreenHotKeyVk};
   // Muted while another program is the active window.
   bool quietInBackground = false;
+  // The game window as the player left it: its place and size when windowed (screen
+  // coordinates), and whether it was full screen.
+  bool hasWindowRect = false;
+  RECT windowRect = {};
+  bool fullScreen = false;
 };
 
 // The player's keys, each with the name of its line in the file.

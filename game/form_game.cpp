@@ -43,7 +43,7 @@ void CDuiFormGame::InitWindow() {
   // A second launch of the program, finding the game behind its tray icon, clicks it so.
   ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
 
-  ShowCentered();
+  ShowWhereLeft();
   if (!m_strPendingNotice.empty()) {
     ShowNotice(L"设置有误 A setting was not usable", m_strPendingNotice);
     m_strPendingNotice.clear();
@@ -105,10 +105,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_MOVE:
       if (ready) UpdateLayout();
+      if (ready) RememberWindowedRect();
       GiveKeyboardToGame();
       break;
     case WM_SIZE:
       if (ready && !m_bFullScreen) UpdateLayout();
+      if (ready) RememberWindowedRect();
       // Restored, by whatever means, after the boss key minimised it.
       if (m_bBossMinimised && wParam != SIZE_MINIMIZED) BackFromBossKey();
       // A later layout, once the size change has settled.
@@ -171,6 +173,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // However the window is closed (its close button, Alt+F4, the window manager, the
       // taskbar), the launcher must come back, or the program would run on with no window.
       TellLauncherGameIsOver();
+      KeepWindowPlace();
       RemoveTrayIcon();
       m_bDestroying = true;
       ReleaseHotKeys();

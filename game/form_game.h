@@ -103,6 +103,10 @@ class CDuiFormGame : public CXMLWnd {
   bool IsOursForeground() const;
   void OpenSettings();
   void ApplyPlayerSettings(const PlayerSettings& chosen);
+  // The window as the player left it (form_game_window_place.cpp).
+  void RememberWindowedRect();
+  void KeepWindowPlace();
+  void ShowWhereLeft();
   // The key that enters and leaves full screen, as the player chose it.
   const HotKey& FullScreenKey() const { return m_settings.fullScreenKey; }
 
@@ -133,6 +137,8 @@ class CDuiFormGame : public CXMLWnd {
   std::map<int, HotKey> m_keysTaken;          // by hotkey id: the key registered under it
   std::map<int, std::wstring> m_keysRefused;  // by hotkey id: the key last said to be refused
   HWND m_hSettings = nullptr;                 // the settings window while it is open
+  RECT m_rcWindowed = {};                     // the last place and size seen windowed
+  bool m_bHaveWindowed = false;
   bool m_bDestroying = false;
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs

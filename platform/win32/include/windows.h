@@ -64,6 +64,7 @@ DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HCURSOR);
@@ -486,6 +487,23 @@ BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni);
 int GetSystemMetrics(int index);
 BOOL GetCursorPos(LPPOINT point);
+
+// user32: monitors. A handle names a monitor while it is connected (here: a screen Qt reports;
+// a handle of a monitor that went away answers no more, and is not given to another).
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+// The monitor that holds most of `rect` (screen coordinates); with none, as `flags` say
+// (MONITOR_DEFAULTTONEAREST is taken as the primary here).
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
 
 // user32: finding the top-level windows of other processes (here: those the window manager
 // manages, shown or minimised), by window class and title (either may be null for any). Such a

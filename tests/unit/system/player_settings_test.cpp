@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                               "mute_key Ctrl+Alt+B is boss_key already"},
                     ParseCase{"quiet_in_background=1\n", true, false,
                               "quiet_in_background must be true or false"},
+                    ParseCase{"window=10,20,99,500\n", true, false, "window must be x,y,width"},
+                    ParseCase{"window=10,20,800\n", true, false, "window must be x,y,width"},
+                    ParseCase{"window=10,20,800,600x\n", true, false, "window must be x,y"},
+                    ParseCase{"window=-1920,0,800,600\nfull_screen=true\n", true, false, ""},
                     ParseCase{"muted=true\ngarbage\n", false, false, "line 2:"},
                     ParseCase{"=true\n", false, false, "without a key"}));
 
@@ -75,12 +79,20 @@ TEST(PlayerSettingsFormat, ReadsBackWhatItWroteWithTheUnknownKeys) {
   settings.screenshotKey = HotKey{0, VK_F9};
   settings.fullScreenKey = HotKey{MOD_WIN, VK_F12};
   settings.quietInBackground = true;
+  settings.hasWindowRect = true;
+  settings.windowRect = RECT{-1800, 40, -600, 800};
+  settings.fullScreen = true;
   const std::string text = FormatPlayerSettings(settings, others);
   EXPECT_NE(text.find("boss_key=Ctrl+Shift+H\n"), std::string::npos) << text;
   ASSERT_TRUE(ParsePlayerSettings(text, read, readOthers, error, bad));
   EXPECT_TRUE(bad.empty());
   EXPECT_TRUE(read.muted);
   EXPECT_TRUE(read.quietInBackground);
+  EXPECT_NE(text.find("window=-1800,40,1200,760\n"), std::string::npos) << text;
+  EXPECT_TRUE(read.hasWindowRect);
+  EXPECT_EQ(read.windowRect.left, -1800);
+  EXPECT_EQ(read.windowRect.bottom, 800);
+  EXPECT_TRUE(read.fullScreen);
   EXPECT_EQ(read.bossKey, settings.bossKey);
   EXPECT_EQ(read.muteKey, settings.muteKey);
   EXPECT_EQ(read.screenshotKey, settings.screenshotKey);
