@@ -15,6 +15,8 @@ constexpr const char* kMutedKey = "muted";
 constexpr const char* kQuietKey = "quiet_in_background";
 constexpr const char* kWindowKey = "window";
 constexpr const char* kFullScreenKey = "full_screen";
+constexpr const char* kZoomKey = "zoom";
+constexpr double kMaxZoomLevel = 8.0;  // 1.2^8: about 430 % (and 23 % the other way)
 // Smaller than this, a kept window is not one the player left: it would show nothing.
 constexpr int kMinWindowSide = 100;
 // A settings file is a few lines; anything much larger is not one of ours.
@@ -78,6 +80,22 @@ bool ParseWindowRect(const std::string& value, RECT& rect) {
   return true;
 }
 
+bool ParseZoom(const std::string& value, PlayerSettings& read) {
+  if (value == "fit") {
+    read.zoom = PlayerSettings::Zoom::kFit;
+    return true;
+  }
+  double level = 0.0;
+  char tail = 0;
+  if (std::sscanf(value.c_str(), "%lf%c", &level, &tail) != 1 || !(level >= -kMaxZoomLevel) ||
+      !(level <= kMaxZoomLevel)) {
+    return false;
+  }
+  read.zoom = PlayerSettings::Zoom::kLevel;
+  read.zoomLevel = level;
+  return true;
+}
+
 std::filesystem::path FreeAsidePath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path aside = path;
@@ -118,7 +136,12 @@ bool ParsePlayerSettings(const std::string& text, PlayerSettings& settings,
     for (const PlayerKeyRef& ref : kPlayerKeys) {
       if (key == ref.fileKey) playerKey = &ref;
     }
-    if (key == kWindowKey) {
+    if (key == kZoomKey) {
+      if (!ParseZoom(value, read)) {
+        bad.push_back(where + key + " must be fit or a zoom level from -8 to 8, not '" + value +
+                      "'");
+      }
+    } else if (key == kWindowKey) {
       read.hasWindowRect = ParseWindowRect(value, read.windowRect);
       if (!read.hasWindowRect) {
         bad.push_back(where + key + " must be x,y,width,height (" + std::to_string(kMinWindowSide) +
@@ -161,6 +184,13 @@ std::string FormatPlayerSettings(const PlayerSettings& settings,
             "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + "\n";
   }
   text += std::string(kFullScreenKey) + "=" + (settings.fullScreen ? "true" : "false") + "\n";
+  if (settings.zoom == PlayerSettings::Zoom::kFit) {
+    text += std::string(kZoomKey) + "=fit\n";
+  } else if (settings.zoom == PlayerSettings::Zoom::kLevel) {
+    char level[32] = {};
+    std::snprintf(level, sizeof(level), "%.3g", settings.zoomLevel);
+    text += std::string(kZoomKey) + "=" + level + "\n";
+  }
   for (const auto& [key, value] : others) text += key + "=" + value + "\n";
   return text;
 }

@@ -34,6 +34,11 @@ struct PlayerSettings {
   bool hasWindowRect = false;
   RECT windowRect = {};
   bool fullScreen = false;
+  // The game page's zoom: none chosen yet (the game decides by the screen), "fit" (the whole
+  // game drawn smaller), or a zoom level (0 is 100 %, each step of 1 a factor of 1.2).
+  enum class Zoom { kUnset, kFit, kLevel };
+  Zoom zoom = Zoom::kUnset;
+  double zoomLevel = 0.0;
 };
 
 // The player's keys, each with the name of its line in the file.

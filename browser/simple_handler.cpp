@@ -117,8 +117,32 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
 
 bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                                   CefEventHandle, bool*) {
-  if (event.type != KEYEVENT_RAWKEYDOWN || event.windows_key_code != VK_F5 || event.modifiers != 0)
-    return false;
+  if (event.type != KEYEVENT_RAWKEYDOWN) return false;
+  if (m_hZoomTarget != nullptr && (event.modifiers & EVENTFLAG_CONTROL_DOWN) &&
+      !(event.modifiers & EVENTFLAG_ALT_DOWN)) {
+    int step = 0;
+    switch (event.windows_key_code) {
+      case VK_OEM_PLUS:
+      case VK_ADD:
+        step = kZoomIn;
+        break;
+      case VK_OEM_MINUS:
+      case VK_SUBTRACT:
+        step = kZoomOut;
+        break;
+      case '0':
+      case VK_NUMPAD0:
+        step = kZoomReset;
+        break;
+      default:
+        break;
+    }
+    if (step != 0) {
+      PostMessageW(m_hZoomTarget, WM_GAME_ZOOM, static_cast<WPARAM>(step), 0);
+      return true;
+    }
+  }
+  if (event.windows_key_code != VK_F5 || event.modifiers != 0) return false;
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();

@@ -51,6 +51,11 @@ class SimpleHandler : public CefClient,
   // unreported.
   void DropGameAddressesOfReload(const std::wstring& startUrl);
 
+  // The window told of the zoom keys (Ctrl+= / Ctrl++, Ctrl+-, Ctrl+0) pressed in this
+  // client's pages: WM_GAME_ZOOM is posted to it, and the page does not get them. Null (the
+  // default): the keys are the page's. Set on the main thread before the browser exists.
+  void SetZoomKeysTarget(HWND target) { m_hZoomTarget = target; }
+
   // CefClient
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
@@ -104,6 +109,7 @@ class SimpleHandler : public CefClient,
   PopupOpener m_openPopup;
   GameAddresses m_gameAddresses;
   const std::wstring m_strHome;
+  HWND m_hZoomTarget = nullptr;
   // The launcher's reload and how far it has come: its start is its own navigation to the start
   // address; a load that ends before that is one the reload cut short. Touched on the engine's
   // thread, or by the launcher while that thread waits for its report.

@@ -37,6 +37,7 @@ void CDuiFormGame::InitWindow() {
 
   // While the game window exists, the boss key works from anywhere on the desktop.
   LoadPlayerSettings();
+  m_handler->SetZoomKeysTarget(m_hWnd);
   SyncHotKeys();
   InitMute();
 
@@ -44,6 +45,7 @@ void CDuiFormGame::InitWindow() {
   ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
 
   ShowWhereLeft();
+  InitZoom();
   if (!m_strPendingNotice.empty()) {
     ShowNotice(L"设置有误 A setting was not usable", m_strPendingNotice);
     m_strPendingNotice.clear();
@@ -84,9 +86,14 @@ void CDuiFormGame::UpdateLayout() {
       if (m_bFullScreen) {
         MoveWindow(view, 0, 0, cx, cy, TRUE);
       } else {
-        MoveWindow(view, kBrowserMarginLeft, kTopStripHeight,
-                   w - kBrowserMarginLeft - kBrowserMarginRight,
-                   h - kTopStripHeight - kBrowserMarginBottom, TRUE);
+        RECT area = {kBrowserMarginLeft, kTopStripHeight, w - kBrowserMarginRight,
+                     h - kBrowserMarginBottom};
+        if (m_bZoomFit) {
+          double level = 0.0;
+          area = FittedBrowserRect(area, level);
+          ApplyZoom(level);
+        }
+        MoveWindow(view, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
       }
       UpdateWindow(m_hWnd);
     }
@@ -151,6 +158,8 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
+      if (!m_bZoomFit) ApplyZoom(m_dZoomLevel);
+      if (m_bZoomFit && ready) UpdateLayout();  // the fitted view, at its zoom
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
@@ -162,6 +171,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_PLAYER_SETTINGS_CHOSEN:
       ApplyPlayerSettings(*reinterpret_cast<const PlayerSettings*>(lParam));
+      break;
+    case WM_GAME_ZOOM:
+      ZoomBy(static_cast<int>(wParam));
       break;
     case WM_PLAYER_SETTINGS_CLOSED:
       SyncHotKeys();

@@ -107,6 +107,15 @@ class CDuiFormGame : public CXMLWnd {
   void RememberWindowedRect();
   void KeepWindowPlace();
   void ShowWhereLeft();
+  // Zoom of the game page (form_game_zoom.cpp).
+  bool FitZoomOffered() const;
+  void InitZoom();
+  // The view of the game in "fit" within `area`: the game's shape, drawn smaller, centred; with
+  // the zoom level that lays the page out at the game's size in it.
+  RECT FittedBrowserRect(const RECT& area, double& level) const;
+  void ApplyZoom(double level);
+  void ZoomBy(int step);
+  void KeepZoom(PlayerSettings& kept);
   // The key that enters and leaves full screen, as the player chose it.
   const HotKey& FullScreenKey() const { return m_settings.fullScreenKey; }
 
@@ -139,6 +148,8 @@ class CDuiFormGame : public CXMLWnd {
   HWND m_hSettings = nullptr;                 // the settings window while it is open
   RECT m_rcWindowed = {};                     // the last place and size seen windowed
   bool m_bHaveWindowed = false;
+  bool m_bZoomFit = false;    // the game drawn smaller to show whole on a small work area
+  double m_dZoomLevel = 0.0;  // otherwise: the player's zoom level
   bool m_bDestroying = false;
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs

@@ -31,6 +31,7 @@ void CDuiFormGame::KeepWindowPlace() {
     kept.windowRect = m_rcWindowed;
   }
   kept.fullScreen = m_bFullScreen;
+  KeepZoom(kept);
   if (!file.Save(kept, problem)) ReportSettingsProblem(problem);
 }
 

@@ -25,6 +25,12 @@ inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;
 inline constexpr UINT WM_PLAYER_SETTINGS_CHOSEN = WM_USER + 1009;
 // Posted by the settings window to the game window once its window is gone.
 inline constexpr UINT WM_PLAYER_SETTINGS_CLOSED = WM_USER + 1010;
+// Posted by a browser client to the game window for a zoom key: wParam kZoomIn, kZoomOut or
+// kZoomReset.
+inline constexpr UINT WM_GAME_ZOOM = WM_USER + 1011;
+inline constexpr int kZoomIn = 1;
+inline constexpr int kZoomOut = 2;
+inline constexpr int kZoomReset = 3;
 
 // The full-screen bar's hide timer.
 inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;

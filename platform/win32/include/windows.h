@@ -290,6 +290,11 @@ typedef struct _GUID {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 // '0'..'9' and 'A'..'Z' are their ASCII codes.
+#define VK_NUMPAD0 0x60
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 #define VK_F1 0x70
 #define VK_F2 0x71
 #define VK_F3 0x72

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"window=10,20,800\n", true, false, "window must be x,y,width"},
                     ParseCase{"window=10,20,800,600x\n", true, false, "window must be x,y"},
                     ParseCase{"window=-1920,0,800,600\nfull_screen=true\n", true, false, ""},
+                    ParseCase{"zoom=fit\nzoom=-1.5\n", true, false, ""},
+                    ParseCase{"zoom=9\n", true, false, "zoom must be fit or a zoom level"},
+                    ParseCase{"zoom=nan\n", true, false, "zoom must be fit or a zoom level"},
+                    ParseCase{"zoom=1x\n", true, false, "zoom must be fit or a zoom level"},
                     ParseCase{"muted=true\ngarbage\n", false, false, "line 2:"},
                     ParseCase{"=true\n", false, false, "without a key"}));
 
@@ -82,6 +86,8 @@ TEST(PlayerSettingsFormat, ReadsBackWhatItWroteWithTheUnknownKeys) {
   settings.hasWindowRect = true;
   settings.windowRect = RECT{-1800, 40, -600, 800};
   settings.fullScreen = true;
+  settings.zoom = PlayerSettings::Zoom::kLevel;
+  settings.zoomLevel = -1.5;
   const std::string text = FormatPlayerSettings(settings, others);
   EXPECT_NE(text.find("boss_key=Ctrl+Shift+H\n"), std::string::npos) << text;
   ASSERT_TRUE(ParsePlayerSettings(text, read, readOthers, error, bad));
@@ -93,6 +99,8 @@ TEST(PlayerSettingsFormat, ReadsBackWhatItWroteWithTheUnknownKeys) {
   EXPECT_EQ(read.windowRect.left, -1800);
   EXPECT_EQ(read.windowRect.bottom, 800);
   EXPECT_TRUE(read.fullScreen);
+  EXPECT_EQ(read.zoom, PlayerSettings::Zoom::kLevel);
+  EXPECT_DOUBLE_EQ(read.zoomLevel, -1.5);
   EXPECT_EQ(read.bossKey, settings.bossKey);
   EXPECT_EQ(read.muteKey, settings.muteKey);
   EXPECT_EQ(read.screenshotKey, settings.screenshotKey);
