@@ -5,7 +5,8 @@
 #include <string>
 
 // The program's data folder, below the user's application-data folder, ending in the path
-// separator; empty when the application-data folder cannot be determined. Built on the first
+// separator (for an account other than the first, its folder below that: app/account.h);
+// empty when the application-data folder cannot be determined. Built on the first
 // call and unchanged afterwards; any thread.
 std::wstring GetAppDataFolder();
 

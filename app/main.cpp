@@ -5,8 +5,10 @@
 
 #include <cef_app.h>
 
+#include <cstdio>
 #include <string>
 
+#include "app/account.h"
 #include "app/data_folder.h"
 #include "app/globals.h"
 #include "app/simple_app.h"
@@ -14,7 +16,7 @@
 #include "settings.h"
 #include "ui/form_login.h"
 
-int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   // The shell's calls (opening addresses, the tray) want COM on Windows; no effect here.
   CoInitialize(nullptr);
   OleInitialize(nullptr);
@@ -24,6 +26,15 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
 
   const int exitCode = CefExecuteProcess(main_args, app.get(), nullptr);
   if (exitCode >= 0) return exitCode;
+
+  // The account first: it decides the data folder.
+  const int account = AccountFromCommandLine(lpCmdLine != nullptr ? lpCmdLine : L"");
+  if (account == 0) {
+    std::fprintf(stderr, "Orvenhal: --account= takes an account from 1 to %d\n", kMaxAccounts);
+    return 1;
+  }
+  SetCurrentAccount(account);
+  const std::wstring title = AccountWindowTitle(account);
 
   const std::wstring dataFolder = GetAppDataFolder();
   // The folder first: the lock that keeps a second client off the profile lives inside it.
@@ -53,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"skin").GetData());
 
   auto* login = new CDuiFormLogin();
-  g_hLoginWnd = login->Create(nullptr, settings::kGameTitle, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+  g_hLoginWnd = login->Create(nullptr, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT);
   if (g_hLoginWnd == nullptr) {

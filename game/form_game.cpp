@@ -2,6 +2,7 @@
 
 #include <cef_browser.h>
 
+#include "app/account.h"
 #include "browser/simple_handler.h"
 #include "game/placement.h"
 #include "ui/browser_window.h"
@@ -24,8 +25,8 @@ CDuiFormGame::~CDuiFormGame() = default;
 HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
   // InitWindow runs inside Create and opens the browser on the stored URL.
   m_strUrl = std::move(url);
-  return Create(hParent, settings::kGameTitle, kWindowedStyle, kWindowedExStyle, CW_USEDEFAULT,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  return Create(hParent, AccountWindowTitle(CurrentAccount()).c_str(), kWindowedStyle,
+                kWindowedExStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
 void CDuiFormGame::InitWindow() {
@@ -43,6 +44,8 @@ void CDuiFormGame::InitWindow() {
 
   // A second launch of the program, finding the game behind its tray icon, clicks it so.
   ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
+  // The player's other accounts' game windows follow this one's boss key, and this one theirs.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_BOSS_KEY_OF_ACCOUNT, MSGFLT_ALLOW, nullptr);
 
   ShowWhereLeft();
   InitZoom();
@@ -143,12 +146,14 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (m_bFullScreen) ExitFullScreen();
       } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
         // Minimised by the boss key where there is no tray: the key brings it back as well.
-        if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
+        const bool hide = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd);
+        if (hide) {
           m_bHidden = true;
           HideToTray();
         } else {
           RestoreFromTray();
         }
+        TellOtherAccounts(hide);
       } else if (m_nHotKeyMute != 0 && static_cast<int>(wParam) == m_nHotKeyMute) {
         ToggleMute();
       } else if (m_nHotKeyScreenshot != 0 && static_cast<int>(wParam) == m_nHotKeyScreenshot) {
@@ -161,6 +166,15 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (!m_bZoomFit) ApplyZoom(m_dZoomLevel);
       if (m_bZoomFit && ready) UpdateLayout();  // the fitted view, at its zoom
       break;
+    case WM_BOSS_KEY_OF_ACCOUNT:
+      // Another account's game went away or came back by the boss key: this one too.
+      if (wParam != 0 && IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
+        m_bHidden = true;
+        HideToTray();
+      } else if (wParam == 0 && AwayByBossKey()) {
+        RestoreFromTray();
+      }
+      break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
       break;
@@ -171,6 +185,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_PLAYER_SETTINGS_CHOSEN:
       ApplyPlayerSettings(*reinterpret_cast<const PlayerSettings*>(lParam));
+      break;
+    case WM_TIMER:
+      if (wParam == kHotKeyRetryTimer) {
+        KillTimer(m_hWnd, kHotKeyRetryTimer);
+        SyncHotKeys();
+      }
       break;
     case WM_GAME_ZOOM:
       ZoomBy(static_cast<int>(wParam));

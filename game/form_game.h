@@ -26,6 +26,10 @@ class CDuiFormGame : public CXMLWnd {
   static constexpr DWORD kFullScreenStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
   static constexpr DWORD kWindowedExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
   static constexpr UINT kTrayIconId = 102;
+  // Asking again for an in-game key another account's client still holds.
+  static constexpr UINT_PTR kHotKeyRetryTimer = 0xB05A;
+  static constexpr UINT kHotKeyRetryMs = 150;
+  static constexpr int kMaxHotKeyRetries = 10;
 
   // The browser's first rectangle, below the top strip; the first layout after the browser
   // exists replaces it.
@@ -75,6 +79,10 @@ class CDuiFormGame : public CXMLWnd {
   // Hidden behind the tray or minimised by the boss key: the boss key's mute holds.
   bool AwayByBossKey() const { return m_bHidden || m_bBossMinimised; }
   void AddTrayIcon();
+  // The boss key over all of the player's accounts: the others hide or come back with this one.
+  static void TellOtherAccounts(bool hide);
+  // A client of another of the player's accounts is running (its boss key then serves all).
+  static bool OtherAccountRunning();
   // The game's sound: muted while `bossMuted`, while the player has muted it, or while the game
   // is quiet in the background.
   void SetGameAudioMuted(bool bossMuted);
@@ -151,6 +159,7 @@ class CDuiFormGame : public CXMLWnd {
   bool m_bZoomFit = false;    // the game drawn smaller to show whole on a small work area
   double m_dZoomLevel = 0.0;  // otherwise: the player's zoom level
   bool m_bDestroying = false;
+  int m_nHotKeyRetries = 0;
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs
   bool m_bQuietInBackground = false;    // silent now because another program is active

@@ -52,10 +52,22 @@ void CDuiFormGame::WantHotKey(int& registered, int id, const HotKey& key, bool w
   if (!want || registered != 0) return;
   if (RegisterHotKey(m_hWnd, id, key.modifiers | MOD_NOREPEAT, key.vk)) {
     registered = id;
+    m_nHotKeyRetries = 0;
     m_keysTaken[id] = key;
     return;
   }
   const DWORD error = GetLastError();
+  if (error == ERROR_HOTKEY_ALREADY_REGISTERED && OtherAccountRunning()) {
+    // Another of the player's accounts holds the boss key: it hides and brings back this game
+    // too. The in-game keys it gives up once its window is no longer active, which another
+    // process may see after this one became active: asked again shortly, a few times.
+    if (id == kBossHotKeyId) return;
+    if (m_nHotKeyRetries < kMaxHotKeyRetries) {
+      ++m_nHotKeyRetries;
+      SetTimer(m_hWnd, kHotKeyRetryTimer, kHotKeyRetryMs, nullptr);
+      return;
+    }
+  }
   // Said once for each key: the next activation tries again, quietly.
   const std::wstring text = HotKeyWideText(key);
   std::wstring& said = m_keysRefused[id];

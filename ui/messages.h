@@ -31,6 +31,9 @@ inline constexpr UINT WM_GAME_ZOOM = WM_USER + 1011;
 inline constexpr int kZoomIn = 1;
 inline constexpr int kZoomOut = 2;
 inline constexpr int kZoomReset = 3;
+// Posted by a game window to the game windows of the player's other accounts (other processes)
+// when the boss key hides it (wParam 1) or brings it back (0).
+inline constexpr UINT WM_BOSS_KEY_OF_ACCOUNT = WM_USER + 1012;
 
 // The full-screen bar's hide timer.
 inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;
