@@ -190,6 +190,10 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (wParam == kHotKeyRetryTimer) {
         KillTimer(m_hWnd, kHotKeyRetryTimer);
         SyncHotKeys();
+      } else if (wParam == kActivationRecheckTimer) {
+        if (--m_nActivationRechecks <= 0) KillTimer(m_hWnd, kActivationRecheckTimer);
+        SyncHotKeys();
+        FollowActivation();
       }
       break;
     case WM_GAME_ZOOM:

@@ -30,6 +30,11 @@ class CDuiFormGame : public CXMLWnd {
   static constexpr UINT_PTR kHotKeyRetryTimer = 0xB05A;
   static constexpr UINT kHotKeyRetryMs = 150;
   static constexpr int kMaxHotKeyRetries = 10;
+  // Back from the boss key, the window manager may make the game active a moment later without
+  // Qt hearing of it (see IsGameForeground): looked at again a few times.
+  static constexpr UINT_PTR kActivationRecheckTimer = 0xB05B;
+  static constexpr UINT kActivationRecheckMs = 200;
+  static constexpr int kActivationRechecks = 5;
 
   // The browser's first rectangle, below the top strip; the first layout after the browser
   // exists replaces it.
@@ -160,6 +165,7 @@ class CDuiFormGame : public CXMLWnd {
   double m_dZoomLevel = 0.0;  // otherwise: the player's zoom level
   bool m_bDestroying = false;
   int m_nHotKeyRetries = 0;
+  int m_nActivationRechecks = 0;
   bool m_bToldLauncher = false;
   bool m_bPlayerMuted = false;          // the player's own mute, kept between runs
   bool m_bQuietInBackground = false;    // silent now because another program is active

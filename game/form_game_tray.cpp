@@ -81,10 +81,13 @@ void CDuiFormGame::BackFromBossKey() {
     OpenFullScreenBar();
     GrabExitFullScreenKey();
   }
-  // The window manager may not tell the window it is active again (see IsGameForeground).
+  // The window manager may not tell the window it is active again (see IsGameForeground), now
+  // or a moment later.
   SyncHotKeys();
   m_bQuietInBackground = m_settings.quietInBackground && !IsOursForeground();
   SetGameAudioMuted(false);
+  m_nActivationRechecks = kActivationRechecks;
+  SetTimer(m_hWnd, kActivationRecheckTimer, kActivationRecheckMs, nullptr);
 }
 
 void CDuiFormGame::TellOtherAccounts(bool hide) {
