@@ -13,7 +13,7 @@ BENCH_ARGS ?=
 CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENHAL_WERROR=ON
 
 .PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
-        bench-deps bench-build
+        bench-deps bench-build tidy
 
 all: build
 
@@ -28,8 +28,12 @@ build: configure
 
 # Unit tests under the sanitizers and a short fuzzing run first; the whole suite last, so that
 # ctest's summary closes the output.
-test: build sanitize fuzz-smoke
+test: build tidy sanitize fuzz-smoke
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy over the program's own code (.clang-tidy); a finding fails it.
+tidy: build
+	@scripts/tidy $(BUILD) $(JOBS)
 
 run: build
 	@scripts/run $(BUILD)

@@ -1,9 +1,14 @@
 #include "app/globals.h"
 
+#include <cef_app.h>
+
 #include "app/addresses.h"
 #include "browser/simple_handler.h"
 
 HWND g_hLoginWnd = nullptr;
 
-CefRefPtr<SimpleHandler> g_handler(new SimpleHandler(SimpleHandler::GameAddresses::kHandOver,
-                                                     LoginPageUrl()));
+// Its browser closing is the end of the program: the launcher's window, and the login page with
+// it, is gone.
+CefRefPtr<SimpleHandler> g_handler(new SimpleHandler(
+    [] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, ReportGameAddressToLauncher,
+    SimpleHandler::GameAddresses::kHandOver, LoginPageUrl()));

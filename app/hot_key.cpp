@@ -60,10 +60,12 @@ bool ParseHotKey(const std::string& text, HotKey& key, std::string& error) {
       error = "'" + text + "' names more than one key";
       return false;
     }
-    if (p.size() == 1 && IsCharacterKey(static_cast<UINT>(p[0]))) {
-      vk = static_cast<UINT>(p[0]);
-    } else if (p.size() >= 2 && p.size() <= 3 && p[0] == 'F' && std::isdigit(p[1]) &&
-               (p.size() == 2 || std::isdigit(p[2]))) {
+    // As unsigned bytes: a byte of a UTF-8 character is no key, and no negative code either.
+    const auto byte = [&p](size_t i) { return static_cast<unsigned char>(p[i]); };
+    if (p.size() == 1 && IsCharacterKey(byte(0))) {
+      vk = byte(0);
+    } else if (p.size() >= 2 && p.size() <= 3 && p[0] == 'F' && std::isdigit(byte(1)) &&
+               (p.size() == 2 || std::isdigit(byte(2)))) {
       const int n = std::stoi(p.substr(1));
       if (n < 1 || n > 12) {
         error = "'" + part + "' is not one of F1-F12";
@@ -99,4 +101,13 @@ std::string HotKeyText(const HotKey& key) {
 std::wstring HotKeyWideText(const HotKey& key) {
   const std::string text = HotKeyText(key);
   return std::wstring(text.begin(), text.end());  // ASCII only
+}
+
+UINT HeldKeyModifiers() {
+  UINT modifiers = 0;
+  if (GetKeyState(VK_CONTROL) & 0x8000) modifiers |= MOD_CONTROL;
+  if (GetKeyState(VK_MENU) & 0x8000) modifiers |= MOD_ALT;
+  if (GetKeyState(VK_SHIFT) & 0x8000) modifiers |= MOD_SHIFT;
+  if (GetKeyState(VK_LWIN) & 0x8000) modifiers |= MOD_WIN;
+  return modifiers;
 }

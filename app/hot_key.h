@@ -1,6 +1,6 @@
 // A key the player can choose (the boss key, mute, screenshot, full screen): modifiers and a
 // virtual key as RegisterHotKey takes them, written as the player reads them ("Ctrl+Alt+B").
-// Pure functions; any thread.
+// Pure functions, any thread; except HeldKeyModifiers, which reads the keyboard.
 #pragma once
 
 #include <windows.h>
@@ -23,3 +23,6 @@ bool HotKeyFromPress(UINT vk, UINT modifiers, HotKey& key, std::string& error);
 // The text ParseHotKey reads back as `key`.
 std::string HotKeyText(const HotKey& key);
 std::wstring HotKeyWideText(const HotKey& key);
+// The modifiers held now, as the program's key messages have seen them (MOD_* flags); main
+// thread.
+UINT HeldKeyModifiers();

@@ -1,6 +1,12 @@
 // The program's entry point: hands sub-process launches to the browser engine, brings the
-// engine up with the program's settings, shows the launcher and runs its message loop for the
-// program's whole interactive life, then shuts everything down.
+// engine up with the program's settings, shows the launcher and runs the engine's message loop
+// for the program's whole interactive life, then shuts the engine down.
+//
+// The engine runs with its single-threaded loop: CefRunMessageLoop is the program's message
+// loop (window messages included), and the browser clients' callbacks come on this thread. The
+// loop ends when the launcher's window has gone, taking the login page's browser with it (its
+// client's last browser closing asks CefQuitMessageLoop); only then, with no browser left, is
+// the engine shut down, once.
 #include <windows.h>
 
 #include <cef_app.h>
@@ -45,7 +51,6 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   if (claim == ProfileClaim::kOtherClient) return 0;
 
   CefSettings cefSettings;
-  cefSettings.multi_threaded_message_loop = 1;
   if (claim == ProfileClaim::kOwn) {
     cefSettings.cache_path = CefString(dataFolder);
   } else {
@@ -58,7 +63,14 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
     MessageBoxW(nullptr, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);
   }
   cefSettings.locale = CefString(settings::kLocale);
-  CefInitialize(main_args, cefSettings, app.get(), nullptr);
+  if (!CefInitialize(main_args, cefSettings, app.get(), nullptr)) {
+    // Without its engine the launcher would be an empty frame; say so instead.
+    MessageBoxW(nullptr,
+                L"Orvenhal cannot start its browser engine (Qt WebEngine); the reason is written "
+                L"to standard error.",
+                settings::kGameTitle, MB_OK | MB_ICONERROR);
+    return 1;
+  }
 
   CPaintManagerUI::SetInstance(hInstance);
   CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"skin").GetData());
@@ -80,19 +92,13 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   const HICON icon = LoadIconW(hInstance, MAKEINTRESOURCEW(settings::kAppIconId));
   SendMessageW(g_hLoginWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 
-  // The program's whole interactive life. The loop ends when the launcher's window is gone:
-  // its close button (which has already shut the engine down and asked the loops to end, see
-  // CDuiFormLogin::OnClick), Alt+F4, the window manager, or the login page's window closing.
-  login->ShowModal();
+  // The program's whole interactive life. The loop ends once the launcher's window is gone (its
+  // close button, Alt+F4, the window manager): its login page's browser, and the game window's
+  // that it owns, close with it.
+  CefRunMessageLoop();
   delete login;
 
-  // The end, in the order the program has always kept.
   CoUninitialize();  // no effect here, as CoInitialize above
-  // The engine's own loop has nothing left to run: the launcher is gone. Its end is asked for
-  // here too, so that the loop returns even when no browser's close asked for it (a launcher
-  // without its login page closed by the window manager).
-  CefQuitMessageLoop();
-  CefRunMessageLoop();
-  CefShutdown();  // closes whatever browser is still open; does nothing after the close button's
+  CefShutdown();
   return 0;
 }

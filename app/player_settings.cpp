@@ -20,7 +20,7 @@ constexpr double kMaxZoomLevel = 8.0;  // 1.2^8: about 430 % (and 23 % the other
 // Smaller than this, a kept window is not one the player left: it would show nothing.
 constexpr int kMinWindowSide = 100;
 // A settings file is a few lines; anything much larger is not one of ours.
-constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{64} * 1024;
 
 std::string Trim(const std::string& text) {
   const char* blanks = " \t\r";

@@ -25,8 +25,8 @@ struct PlayerSettings {
   HotKey muteKey = {settings::kMuteHotKeyModifiers & ~MOD_NOREPEAT, settings::kMuteHotKeyVk};
   HotKey screenshotKey = {settings::kScreenshotHotKeyModifiers & ~MOD_NOREPEAT,
                           settings::kScreenshotHotKeyVk};
-  HotKey fullScreenKey = {settings::kExitFullScreenHotKeyModifiers & ~MOD_NOREPEAT,
-                          settings::kExitFullScreenHotKeyVk};
+  HotKey fullScreenKey = {settings::kFullScreenKeyModifiers & ~MOD_NOREPEAT,
+                          settings::kFullScreenKeyVk};
   // Muted while another program is the active window.
   bool quietInBackground = false;
   // The game window as the player left it: its place and size when windowed (screen

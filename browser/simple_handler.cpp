@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cef_app.h>
-
 #include "app/globals.h"
 #include "browser/error_page.h"
 #include "browser/game_address.h"
@@ -11,14 +9,11 @@
 #include "browser/stopped_page.h"
 #include "ui/messages.h"
 
-SimpleHandler::SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl)
-    : SimpleHandler([] { CefQuitMessageLoop(); }, OpenPopupInUserBrowser, gameAddresses,
-                    std::move(homeUrl)) {}
-
-SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameAddresses gameAddresses,
-                             std::wstring homeUrl)
+SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameReport reportGame,
+                             GameAddresses gameAddresses, std::wstring homeUrl)
     : m_quit(std::move(quit)),
       m_openPopup(std::move(openPopup)),
+      m_reportGame(std::move(reportGame)),
       m_gameAddresses(gameAddresses),
       m_strHome(std::move(homeUrl)) {}
 
@@ -53,8 +48,6 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
 
 bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }
 
-bool SimpleHandler::RunModal(CefRefPtr<CefBrowser>) { return false; }
-
 void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   bool empty = false;
   {
@@ -87,8 +80,7 @@ bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> fr
   if (!IsGameAddress(url)) return false;
   const bool handOver = m_gameAddresses == GameAddresses::kHandOver;
   if (handOver && m_reload == Reload::kLoading) return true;
-  // Blocking: the URL text lives here only until the launcher has handled the message.
-  SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  m_reportGame(url);
   return handOver;
 }
 
@@ -118,30 +110,9 @@ void SimpleHandler::OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame
 bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                                   CefEventHandle, bool*) {
   if (event.type != KEYEVENT_RAWKEYDOWN) return false;
-  if (m_hZoomTarget != nullptr && (event.modifiers & EVENTFLAG_CONTROL_DOWN) &&
-      !(event.modifiers & EVENTFLAG_ALT_DOWN)) {
-    int step = 0;
-    switch (event.windows_key_code) {
-      case VK_OEM_PLUS:
-      case VK_ADD:
-        step = kZoomIn;
-        break;
-      case VK_OEM_MINUS:
-      case VK_SUBTRACT:
-        step = kZoomOut;
-        break;
-      case '0':
-      case VK_NUMPAD0:
-        step = kZoomReset;
-        break;
-      default:
-        break;
-    }
-    if (step != 0) {
-      PostMessageW(m_hZoomTarget, WM_GAME_ZOOM, static_cast<WPARAM>(step), 0);
-      return true;
-    }
-  }
+  // The window around the page has its keys first (the game window's full-screen key), as the
+  // page has the keyboard whenever that window is active.
+  if (OfferKeyToHost(browser, event)) return true;
   if (event.windows_key_code != VK_F5 || event.modifiers != 0) return false;
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
@@ -156,6 +127,18 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
     frame->LoadURL(CefString(m_strHome));
   }
   return true;
+}
+
+bool SimpleHandler::OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event) {
+  CefRefPtr<CefBrowserHost> host = browser->GetHost();
+  const HWND window = host ? host->GetOpenerWindowHandle() : nullptr;
+  if (window == nullptr) return false;
+  UINT modifiers = 0;
+  if (event.modifiers & EVENTFLAG_SHIFT_DOWN) modifiers |= MOD_SHIFT;
+  if (event.modifiers & EVENTFLAG_CONTROL_DOWN) modifiers |= MOD_CONTROL;
+  if (event.modifiers & EVENTFLAG_ALT_DOWN) modifiers |= MOD_ALT;
+  return SendMessageW(window, WM_BROWSER_KEY, static_cast<WPARAM>(event.windows_key_code),
+                      static_cast<LPARAM>(modifiers)) != 0;
 }
 
 void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) {
@@ -178,4 +161,9 @@ void OpenPopupInUserBrowser(const std::wstring& url) {
   if (reinterpret_cast<INT_PTR>(result) <= 32) {
     ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
   }
+}
+
+void ReportGameAddressToLauncher(const std::wstring& url) {
+  // Blocking: the URL text lives only until the launcher has handled the message.
+  SendMessageW(g_hLoginWnd, WM_ENTER_GAME, 0, reinterpret_cast<LPARAM>(url.c_str()));
 }

@@ -24,11 +24,14 @@ class SimpleHandler : public CefClient,
                       public CefRequestHandler,
                       public CefKeyboardHandler {
  public:
-  // How a client asks the engine's loop to end, and how it hands a pop-up's address to the
-  // user's browser. The defaults are CefQuitMessageLoop and OpenPopupInUserBrowser; tests give
-  // their own.
+  // What a client does once its last browser has closed (the launcher's: CefQuitMessageLoop, the
+  // end of the program; the game's: nothing, the launcher carries on), how it hands a pop-up's
+  // address to the user's browser (OpenPopupInUserBrowser), and whom it tells of a game address
+  // (ReportGameAddressToLauncher). Each returns before the navigation goes on; the game address
+  // text is valid only during the call.
   using QuitRequest = std::function<void()>;
   using PopupOpener = std::function<void(const std::wstring& url)>;
+  using GameReport = std::function<void(const std::wstring& url)>;
 
   // What this client's browsers do with a game address once they have reported it.
   enum class GameAddresses {
@@ -39,8 +42,7 @@ class SimpleHandler : public CefClient,
 
   // `homeUrl`: what F5 loads on a page that is no web page (blank, or left blank by a blocked
   // navigation); empty, F5 there does nothing.
-  explicit SimpleHandler(GameAddresses gameAddresses, std::wstring homeUrl = std::wstring());
-  SimpleHandler(QuitRequest quit, PopupOpener openPopup,
+  SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameReport reportGame,
                 GameAddresses gameAddresses = GameAddresses::kFollow,
                 std::wstring homeUrl = std::wstring());
 
@@ -51,11 +53,6 @@ class SimpleHandler : public CefClient,
   // unreported.
   void DropGameAddressesOfReload(const std::wstring& startUrl);
 
-  // The window told of the zoom keys (Ctrl+= / Ctrl++, Ctrl+-, Ctrl+0) pressed in this
-  // client's pages: WM_GAME_ZOOM is posted to it, and the page does not get them. Null (the
-  // default): the keys are the page's. Set on the main thread before the browser exists.
-  void SetZoomKeysTarget(HWND target) { m_hZoomTarget = target; }
-
   // CefClient
   CefRefPtr<CefDisplayHandler> GetDisplayHandler() override { return this; }
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
@@ -63,9 +60,10 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
 
-  // CefKeyboardHandler (engine's UI thread): F5 loads the page's address again, as players expect
-  // of any browser window, so that an error page (a site that was down) gives way to the page once
-  // it is back.
+  // CefKeyboardHandler (engine's UI thread): each key is offered first to the window the browser
+  // was made in (WM_BROWSER_KEY); F5 loads the page's address again, as players expect of any
+  // browser window, so that an error page (a site that was down) gives way to the page once it is
+  // back.
   bool OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEvent& event,
                      CefEventHandle os_event, bool* is_keyboard_shortcut) override;
 
@@ -79,11 +77,10 @@ class SimpleHandler : public CefClient,
                      bool* no_javascript_access) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
-  bool RunModal(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
-  // CefRequestHandler (engine's UI thread). OnBeforeBrowse sends WM_ENTER_GAME to the launcher
-  // and waits until the launcher has handled it.
+  // CefRequestHandler (engine's UI thread). OnBeforeBrowse reports a game address and waits
+  // until the report has been handled.
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request, bool is_redirect) override;
   // A page whose process died would stay blank or frozen; it shows a page that says so and
@@ -103,13 +100,16 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefBrowser> GetBrowser();
 
  private:
+  // True when the window the browser was made in took the key for itself.
+  static bool OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event);
+
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
   QuitRequest m_quit;
   PopupOpener m_openPopup;
+  GameReport m_reportGame;
   GameAddresses m_gameAddresses;
   const std::wstring m_strHome;
-  HWND m_hZoomTarget = nullptr;
   // The launcher's reload and how far it has come: its start is its own navigation to the start
   // address; a load that ends before that is one the reload cut short. Touched on the engine's
   // thread, or by the launcher while that thread waits for its report.
@@ -124,3 +124,7 @@ class SimpleHandler : public CefClient,
 // handler if that cannot be started. Only http(s) addresses are handed on, as one argument and
 // never through a shell.
 void OpenPopupInUserBrowser(const std::wstring& url);
+
+// Sends WM_ENTER_GAME with the address to the launcher (g_hLoginWnd) and waits until it has
+// handled it.
+void ReportGameAddressToLauncher(const std::wstring& url);

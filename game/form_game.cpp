@@ -16,7 +16,9 @@ DUI_END_MESSAGE_MAP()
 
 CDuiFormGame::CDuiFormGame()
     : CXMLWnd(L"FormGame.xml"),
-      m_handler(new SimpleHandler(SimpleHandler::GameAddresses::kFollow)) {
+      // The game's browser closing leaves the launcher and its loop running: no quit.
+      m_handler(new SimpleHandler([] {}, OpenPopupInUserBrowser, ReportGameAddressToLauncher,
+                                  SimpleHandler::GameAddresses::kFollow)) {
   m_nid.cbSize = sizeof(m_nid);
 }
 
@@ -31,14 +33,15 @@ HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
 
 void CDuiFormGame::InitWindow() {
   // Asynchronous: m_handler learns of the browser when the engine reports it created.
-  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl);
+  CreateChildBrowser(m_hWnd, kFirstBrowserRect, m_handler.get(), m_strUrl,
+                     m_PaintManager.GetBkColor());
 
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
 
-  // While the game window exists, the boss key works from anywhere on the desktop.
+  // While the game window exists, the boss key works from anywhere on the desktop; the
+  // player's other keys while the game is the active window (form_game_keys.cpp).
   LoadPlayerSettings();
-  m_handler->SetZoomKeysTarget(m_hWnd);
   SyncHotKeys();
   InitMute();
 
@@ -58,8 +61,12 @@ void CDuiFormGame::InitWindow() {
 void CDuiFormGame::ShowCentered() {
   RECT workArea = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-  const POINT origin = placement::CenteredOrigin(workArea, kWidth, kHeight);
-  SetWindowPos(m_hWnd, HWND_TOP, origin.x, origin.y, kWidth, kHeight, SWP_SHOWWINDOW);
+  ShowAt(placement::CenteredWindowRect(workArea, kWidth, kHeight));
+}
+
+void CDuiFormGame::ShowAt(const RECT& rc) {
+  SetWindowPos(m_hWnd, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+               SWP_SHOWWINDOW);
   ShowWindow(true, true);
   UpdateWindow(m_hWnd);
   UpdateLayout();
@@ -73,6 +80,9 @@ void CDuiFormGame::UpdateLayout() {
   const int cx = GetSystemMetrics(SM_CXSCREEN);
   const int cy = GetSystemMetrics(SM_CYSCREEN);
 
+  // The game's place: the whole screen, or below the toolbar within the window's margins.
+  RECT game = {kBrowserMarginLeft, kTopStripHeight, w - kBrowserMarginRight,
+               h - kBrowserMarginBottom};
   if (m_bFullScreen) {
     // No caption and no frame; a window that is visible stays so, rather than being hidden by
     // the style and shown again below, which flashes the screen and was seen to leave the
@@ -80,24 +90,19 @@ void CDuiFormGame::UpdateLayout() {
     const DWORD visible = IsWindowVisible(m_hWnd) ? WS_VISIBLE : 0;
     SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>(kFullScreenStyle | visible));
     SetWindowPos(m_hWnd, HWND_NOTOPMOST, 0, 0, cx, cy, 0);
+    game = RECT{0, 0, cx, cy};
   } else if (m_pTopBg != nullptr) {
     m_pTopBg->SetPos(RECT{0, 0, w, m_pTopBg->GetHeight()});
   }
 
   if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
     if (const HWND view = browser->GetHost()->GetWindowHandle()) {
-      if (m_bFullScreen) {
-        MoveWindow(view, 0, 0, cx, cy, TRUE);
-      } else {
-        RECT area = {kBrowserMarginLeft, kTopStripHeight, w - kBrowserMarginRight,
-                     h - kBrowserMarginBottom};
-        if (m_bZoomFit) {
-          double level = 0.0;
-          area = FittedBrowserRect(area, level);
-          ApplyZoom(level);
-        }
-        MoveWindow(view, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
+      if (!m_bFullScreen && m_bZoomFit) {
+        double level = 0.0;
+        game = FittedBrowserRect(game, level);
+        ApplyZoom(level);
       }
+      MoveWindow(view, game.left, game.top, game.right - game.left, game.bottom - game.top, TRUE);
       UpdateWindow(m_hWnd);
     }
   }
@@ -136,15 +141,13 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       GiveKeyboardToGame();
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE && m_bFullScreen && !m_bHidden) {
-        ExitFullScreen();
-        m_bFullScreen = false;
-      }
+      // The window itself has the keyboard only until its page can take it.
+      TakeKey(static_cast<UINT>(wParam), HeldKeyModifiers());
       break;
+    case WM_BROWSER_KEY:
+      return TakeKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam)) ? 1 : 0;
     case WM_HOTKEY:
-      if (m_nHotKeyExit != 0 && static_cast<int>(wParam) == m_nHotKeyExit) {
-        if (m_bFullScreen) ExitFullScreen();
-      } else if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
+      if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
         // Minimised by the boss key where there is no tray: the key brings it back as well.
         const bool hide = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd);
         if (hide) {
@@ -196,9 +199,6 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         FollowActivation();
       }
       break;
-    case WM_GAME_ZOOM:
-      ZoomBy(static_cast<int>(wParam));
-      break;
     case WM_PLAYER_SETTINGS_CLOSED:
       SyncHotKeys();
       break;
@@ -224,7 +224,7 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDuiFormGame::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (uMsg == WM_SYSCOMMAND && m_pTopBg != nullptr) PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
+  if (m_pTopBg != nullptr) PostMessageW(m_hWnd, WM_ACTIVATE, 0, 0);
   return WindowImplBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
 }
 

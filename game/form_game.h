@@ -59,6 +59,8 @@ class CDuiFormGame : public CXMLWnd {
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
   void ShowCentered();
+  // Shows the window windowed at `rc` (screen coordinates), laid out.
+  void ShowAt(const RECT& rc);
   void UpdateLayout();
   void EnterFullScreen();
   void ExitFullScreen();
@@ -66,9 +68,9 @@ class CDuiFormGame : public CXMLWnd {
   bool RemoveTrayIcon();
   // Hands the game's page the keyboard if the game window is the active window.
   void GiveKeyboardToGame();
-  // After full-screen mode or its bar had the keyboard: the game window and its page get it
-  // back, if the game window or `bar` is the active window.
-  void TakeKeyboardBackFrom(HWND bar);
+  // A key pressed in the game window or its page (modifiers as MOD_* flags). True when the
+  // window takes it: the page then does not get it.
+  bool TakeKey(UINT vk, UINT modifiers);
 
   // The launcher, told when the game is over. Set by the launcher right after creation.
   HWND m_hLoginWnd = nullptr;
@@ -94,12 +96,11 @@ class CDuiFormGame : public CXMLWnd {
   // Quiet in the background, when the player asked for it: silent while another program is the
   // active window. Asks the engine only when that changes.
   void FollowActivation();
-  // The full-screen bar and the key that leaves full screen: taken on entering full screen and
-  // on coming back to it from the tray, given up on leaving it and on hiding behind the tray.
+  // The full-screen bar: opened on entering full screen and on coming back to it from the tray,
+  // closed on leaving it and on hiding behind the tray.
   bool OpenFullScreenBar();
   void CloseFullScreenBar();
-  void GrabExitFullScreenKey();
-  void ReleaseExitFullScreenKey();
+  bool PointerOnFullScreenBar() const;
 
   // The player's own keys and settings (form_game_keys.cpp).
   static PlayerSettingsFile SettingsFile();
@@ -127,7 +128,10 @@ class CDuiFormGame : public CXMLWnd {
   // the zoom level that lays the page out at the game's size in it.
   RECT FittedBrowserRect(const RECT& area, double& level) const;
   void ApplyZoom(double level);
-  void ZoomBy(int step);
+  // One of the zoom keys: a step in or out, or back to the size the screen suggests.
+  enum class ZoomStep { kIn, kOut, kReset };
+  static bool ZoomStepOfKey(UINT vk, UINT modifiers, ZoomStep& step);
+  void ZoomBy(ZoomStep step);
   void KeepZoom(PlayerSettings& kept);
   // The key that enters and leaves full screen, as the player chose it.
   const HotKey& FullScreenKey() const { return m_settings.fullScreenKey; }
@@ -145,6 +149,11 @@ class CDuiFormGame : public CXMLWnd {
   bool m_bHidden = false;
   // Minimised by the boss key, where there was no tray, until the window is restored.
   bool m_bBossMinimised = false;
+  // The boss key reaches the program only while it has the keyboard (a Wayland desktop that
+  // offers programs no global shortcuts): pressed again it cannot bring the game back. Said
+  // once, the first time the boss key hides the game.
+  bool m_bBossKeyOnlyInWindow = false;
+  bool m_bToldBossKeyWayBack = false;
   bool m_bFullScreen = false;
   WINDOWPLACEMENT m_wpWindowed = {};
   // The bar's window while full screen lasts, else null. The bar frees itself however its
@@ -153,7 +162,6 @@ class CDuiFormGame : public CXMLWnd {
   HWND m_hFullScreenBar = nullptr;
   CefRefPtr<SimpleHandler> m_handler;
   CControlUI* m_pTopBg = nullptr;
-  int m_nHotKeyExit = 0;      // registered while full-screen, 0 otherwise
   int m_nHotKeyBoss = 0;      // registered while the window exists, 0 if the desktop refused it
   PlayerSettings m_settings;  // as read when the window opened, and as the player changed them
   std::map<int, HotKey> m_keysTaken;          // by hotkey id: the key registered under it

@@ -1,5 +1,6 @@
 // The player's own keys and their settings window. The boss key is taken desktop-wide while the
-// game window exists; the mute and screenshot keys only while the game (or its full-screen bar)
+// game window exists (and bound through the desktop's portal under Wayland, where it offers
+// global shortcuts); the mute and screenshot keys only while the game (or its full-screen bar)
 // is the active window, so that other programs keep the same keys for themselves. A key the
 // desktop will not give (another program holds it) is said, once for each key, in the game
 // window and on standard error. While the settings window is open none is taken, so that the
@@ -50,8 +51,12 @@ void CDuiFormGame::WantHotKey(int& registered, int id, const HotKey& key, bool w
     registered = 0;
   }
   if (!want || registered != 0) return;
+  SetLastError(ERROR_SUCCESS);
   if (RegisterHotKey(m_hWnd, id, key.modifiers | MOD_NOREPEAT, key.vk)) {
     registered = id;
+    // Done, but the key reaches the program only while one of its windows has the keyboard:
+    // the boss key cannot bring the game back then. The in-game keys are wanted only then.
+    if (id == kBossHotKeyId) m_bBossKeyOnlyInWindow = GetLastError() == ERROR_NOT_SUPPORTED;
     m_nHotKeyRetries = 0;
     m_keysTaken[id] = key;
     return;
@@ -112,7 +117,7 @@ bool CDuiFormGame::IsOursForeground() const {
 }
 
 void CDuiFormGame::ReleaseHotKeys() {
-  for (int* registered : {&m_nHotKeyBoss, &m_nHotKeyMute, &m_nHotKeyScreenshot, &m_nHotKeyExit}) {
+  for (int* registered : {&m_nHotKeyBoss, &m_nHotKeyMute, &m_nHotKeyScreenshot}) {
     if (*registered != 0) UnregisterHotKey(m_hWnd, *registered);
     *registered = 0;
   }

@@ -15,6 +15,11 @@
 #include "ui/messages.h"
 
 void CDuiFormGame::HideToTray() {
+  if (m_bBossKeyOnlyInWindow && !m_bToldBossKeyWayBack) {
+    m_bToldBossKeyWayBack = true;
+    ShowNotice(L"老板键无法唤回游戏 The boss key cannot bring the game back here",
+               L"请点击托盘图标或任务栏 Click its tray icon or its taskbar entry");
+  }
   // One icon at most: the one already there stays the way back.
   if (!m_bTrayIcon) AddTrayIcon();
   if (!m_bTrayIcon) {
@@ -26,10 +31,8 @@ void CDuiFormGame::HideToTray() {
   }
   SetGameAudioMuted(true);
   if (m_bFullScreen) {
-    // Full screen stays the game's mode, to come back to; nothing of it stays on the screen,
-    // and its key is the desktop's again while the game is away.
+    // Full screen stays the game's mode, to come back to; nothing of it stays on the screen.
     CloseFullScreenBar();
-    ReleaseExitFullScreenKey();
   }
   if (m_bTrayIcon) {
     ShowWindow(false, true);
@@ -76,10 +79,9 @@ void CDuiFormGame::RestoreFromTray() {
 void CDuiFormGame::BackFromBossKey() {
   m_bBossMinimised = false;
   if (m_bFullScreen) {
-    // Back where the player was: the whole screen again, with its bar and its key.
+    // Back where the player was: the whole screen again, with its bar.
     UpdateLayout();
     OpenFullScreenBar();
-    GrabExitFullScreenKey();
   }
   // The window manager may not tell the window it is active again (see IsGameForeground), now
   // or a moment later.
@@ -109,7 +111,8 @@ void CDuiFormGame::TellOtherAccounts(bool hide) {
 bool CDuiFormGame::OtherAccountRunning() {
   for (int account = 1; account <= kMaxAccounts; ++account) {
     if (account == CurrentAccount()) continue;
-    const HWND window = FindWindowW(L"XMLWnd", AccountWindowTitle(account).c_str());
+    const std::wstring title = AccountWindowTitle(account);
+    const HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", title.c_str());
     if (window != nullptr && !IsWindow(window)) return true;
   }
   return false;

@@ -2,9 +2,8 @@
 // was last windowed, on that monitor if the monitor is still there (fitted to its work area),
 // otherwise centred on the primary monitor as on a first run; and full screen if it was left
 // full screen. Kept in settings.ini when the window goes.
-#include <algorithm>
-
 #include "game/form_game.h"
+#include "game/placement.h"
 
 void CDuiFormGame::RememberWindowedRect() {
   // Only a window the player sees as windowed: not full screen, hidden, minimised or maximised
@@ -46,15 +45,7 @@ void CDuiFormGame::ShowWhereLeft() {
     if (where == nullptr || !GetMonitorInfoW(where, &monitor)) {
       ShowCentered();  // that monitor is gone
     } else {
-      const RECT& work = monitor.rcWork;
-      const int width = std::min<int>(left.right - left.left, work.right - work.left);
-      const int height = std::min<int>(left.bottom - left.top, work.bottom - work.top);
-      const int x = std::clamp<int>(left.left, work.left, work.right - width);
-      const int y = std::clamp<int>(left.top, work.top, work.bottom - height);
-      SetWindowPos(m_hWnd, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
-      ShowWindow(true, true);
-      UpdateWindow(m_hWnd);
-      UpdateLayout();
+      ShowAt(placement::FitToWorkArea(left, monitor.rcWork));
     }
   }
   RememberWindowedRect();

@@ -10,7 +10,6 @@
 
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
-#include "ui/messages.h"
 
 namespace {
 constexpr double kZoomStep = 0.5;  // a factor of about 1.095
@@ -65,16 +64,37 @@ void CDuiFormGame::ApplyZoom(double level) {
   }
 }
 
-void CDuiFormGame::ZoomBy(int step) {
+bool CDuiFormGame::ZoomStepOfKey(UINT vk, UINT modifiers, ZoomStep& step) {
+  // Ctrl, with or without Shift (Ctrl++ is Ctrl+Shift+= on many keyboards).
+  if ((modifiers & ~MOD_SHIFT) != MOD_CONTROL) return false;
+  switch (vk) {
+    case VK_OEM_PLUS:
+    case VK_ADD:
+      step = ZoomStep::kIn;
+      return true;
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT:
+      step = ZoomStep::kOut;
+      return true;
+    case '0':
+    case VK_NUMPAD0:
+      step = ZoomStep::kReset;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CDuiFormGame::ZoomBy(ZoomStep step) {
   CefRefPtr<CefBrowser> browser = m_handler->GetBrowser();
   if (!browser || m_bFullScreen) return;
   // From the level the page has now: the engine's own Ctrl+wheel may have changed it.
   double level = browser->GetHost()->GetZoomLevel();
-  if (step == kZoomReset) {
+  if (step == ZoomStep::kReset) {
     m_bZoomFit = FitZoomOffered();
     m_dZoomLevel = 0.0;
   } else {
-    level += step == kZoomIn ? kZoomStep : -kZoomStep;
+    level += step == ZoomStep::kIn ? kZoomStep : -kZoomStep;
     m_dZoomLevel =
         std::clamp(std::round(level / kZoomStep) * kZoomStep, kMinZoomLevel, kMaxZoomLevel);
     m_bZoomFit = false;

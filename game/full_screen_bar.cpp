@@ -15,37 +15,53 @@ void CDuiFormFullScreen::PlaceAt(int dy) {
   const RECT rc = placement::BarRect(workArea.right, dy);
   SetWindowPos(m_hWnd, HWND_TOPMOST, rc.left, rc.top, placement::kBarWidth, placement::kBarHeight,
                SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  const bool down = dy == placement::kBarShownOffset;
-  // Down, the bar takes the keyboard so that Esc reaches it even while the game page had it;
-  // once up again it gives it back, or the game's keys would go to a bar nobody sees.
-  ShowWindow(true, down);
-  if (!down) GiveKeyboardBack();
+  // Without activation: the game keeps the keyboard, and with it its place above the panels.
+  ShowWindow(true, false);
   UpdateWindow(m_hWnd);
 }
 
-void CDuiFormFullScreen::GiveKeyboardBack() {
-  if (GetActiveWindow() == m_hWnd && m_hGameWnd != nullptr) SetForegroundWindow(m_hGameWnd);
+void CDuiFormFullScreen::Hide() {
+  KillTimer(m_hWnd, TIMER_AUTOHIDE);
+  PlaceAt(placement::kBarHiddenOffset);
+  m_bShown = false;
+  GetCursorPos(&m_ptLastPointer);
+  SetTimer(m_hWnd, kEdgeWatchTimer, kEdgeWatchMs, nullptr);
+}
+
+void CDuiFormFullScreen::Reveal() {
+  KillTimer(m_hWnd, kEdgeWatchTimer);
+  PlaceAt(placement::kBarShownOffset);
+  m_bShown = true;
+  // From the reveal, not from the last move: the bar hides even with the pointer on it.
+  SetTimer(m_hWnd, TIMER_AUTOHIDE, kAutoHideMs, nullptr);
+}
+
+void CDuiFormFullScreen::WatchEdge() {
+  POINT pointer = {};
+  if (!GetCursorPos(&pointer)) return;
+  const bool moved = pointer.x != m_ptLastPointer.x || pointer.y != m_ptLastPointer.y;
+  m_ptLastPointer = pointer;
+  // The full-screen game covers the primary screen, whose top-left corner is 0, 0.
+  const bool onTopEdge =
+      pointer.y == 0 && pointer.x >= 0 && pointer.x < GetSystemMetrics(SM_CXSCREEN);
+  if (moved && onTopEdge && !m_bShown) Reveal();
 }
 
 LRESULT CDuiFormFullScreen::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = WindowImplBase::HandleMessage(uMsg, wParam, lParam);
   if (uMsg == WM_KEYDOWN && wParam == VK_ESCAPE) {
     PostMessageW(m_hGameWnd, WM_EXIT_FULLSCREEN, 0, 0);
+  } else if (uMsg == WM_TIMER && wParam == kEdgeWatchTimer) {
+    WatchEdge();
   } else if (uMsg == WM_TIMER) {
-    KillTimer(m_hWnd, TIMER_AUTOHIDE);
-    PlaceAt(placement::kBarHiddenOffset);
-    m_bShown = false;
+    Hide();
   }
   return result;
 }
 
 LRESULT CDuiFormFullScreen::OnMouseMove(UINT, WPARAM, LPARAM, BOOL& bHandled) {
   bHandled = FALSE;
-  if (m_bShown) return 0;
-  PlaceAt(placement::kBarShownOffset);
-  m_bShown = true;
-  // From the reveal, not from the last move: the bar hides even with the mouse on it.
-  SetTimer(m_hWnd, TIMER_AUTOHIDE, kAutoHideMs, nullptr);
+  if (!m_bShown) Reveal();
   return 0;
 }
 

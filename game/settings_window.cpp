@@ -18,15 +18,6 @@ constexpr const wchar_t* kKeyNames[] = {L"老板键 boss key", L"静音键 mute 
 static_assert(std::size(kKeyButtons) == std::size(kPlayerKeys));
 static_assert(std::size(kKeyNames) == std::size(kPlayerKeys));
 
-UINT HeldModifiers() {
-  UINT modifiers = 0;
-  if (GetKeyState(VK_CONTROL) & 0x8000) modifiers |= MOD_CONTROL;
-  if (GetKeyState(VK_MENU) & 0x8000) modifiers |= MOD_ALT;
-  if (GetKeyState(VK_SHIFT) & 0x8000) modifiers |= MOD_SHIFT;
-  if (GetKeyState(VK_LWIN) & 0x8000) modifiers |= MOD_WIN;
-  return modifiers;
-}
-
 }  // namespace
 
 void CDuiFormSettings::InitWindow() {
@@ -67,7 +58,7 @@ void CDuiFormSettings::TakeKey(UINT vk) {
   }
   HotKey key;
   std::string why;
-  if (!HotKeyFromPress(vk, HeldModifiers(), key, why)) {
+  if (!HotKeyFromPress(vk, HeldKeyModifiers(), key, why)) {
     Say(L"不能用作按键 Not a key for this: " + CefString(why).ToWString());
     return;  // still waiting for a good one
   }

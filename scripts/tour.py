@@ -6,6 +6,7 @@ import argparse
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -13,6 +14,10 @@ import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+
+class DemoSiteFailed(Exception):
+    pass
 
 
 def main():
@@ -43,7 +48,15 @@ def main():
             env = display.env()
             site = Process([os.path.join(args.build, "demo", "orvenhal-demo-site")], env, work, "site")
             procs.append(site)
-            wait_for(lambda: "demo site:" in site.output(), "the demo site to listen")
+            # Its line says that both ports are its own: an open port may be another program's.
+            wait_for(lambda: "demo site:" in site.output() or not site.running(),
+                     "the demo site to listen")
+            if not site.running():
+                holders = subprocess.run([os.path.join(ROOT, "scripts", "port-holders"),
+                                          harness.cmake_setting("ORVENHAL_DEMO_OPERATOR_PORT"),
+                                          harness.cmake_setting("ORVENHAL_DEMO_PUBLISHER_PORT")],
+                                         capture_output=True, text=True).stdout
+                raise DemoSiteFailed(site.output().strip() + "\n" + holders.strip())
 
             debug_port = 9400 + os.getpid() % 500
             home = os.path.join(work, "home")
@@ -79,15 +92,15 @@ def main():
             shot("game")
 
             click(game, "FormGame.xml", "fullscreenbtn")
-            bar = display.window("FormGame", pid=client.pid)
+            bar = display.window("FullScreenBar", pid=client.pid)
             time.sleep(1.0)
             shot("full-screen-bar-shown")
             wait_for(lambda: display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
             shot("full-screen-bar-hidden")
-            # The bar has hidden itself: the game page has the keys and its Esc; F11 leaves
-            # full screen.
+            # The game page has the keys, the bar down or up; F11 leaves full screen.
             display.key("F11")
-            wait_for(lambda: not display.windows(name="^FormGame$", pid=client.pid), "windowed")
+            wait_for(lambda: not display.windows(name="^FullScreenBar$", pid=client.pid),
+                     "windowed")
 
             click(game, "FormGame.xml", "bosskeybtn")
             wait_for(lambda: not display.is_viewable(game), "the boss key")
@@ -106,6 +119,12 @@ def main():
             code = client.wait_exit(30)
             print(f"The client exited with {code}.")
             return code
+    except DemoSiteFailed as error:
+        print(f"make run: the demo site could not start:\n{error}\nStop that program, or "
+              f"configure the build tree with other demo ports: cmake -B {args.build} "
+              "-DORVENHAL_DEMO_OPERATOR_PORT=... -DORVENHAL_DEMO_PUBLISHER_PORT=...",
+              file=sys.stderr)
+        return 1
     except Exception as error:
         print(f"The tour stopped: {error}", file=sys.stderr)
         for p in procs:

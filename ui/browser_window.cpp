@@ -2,9 +2,12 @@
 
 #include <cef_browser.h>
 
+#include <utility>
+
 void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> client,
-                        const std::wstring& url) {
+                        const std::wstring& url, DWORD background) {
   CefBrowserSettings settings;
+  settings.background_color = background;
   // Both browsers' pages get the same settings.
   settings.file_access_from_file_urls = STATE_ENABLED;
   settings.local_storage = STATE_ENABLED;
@@ -17,5 +20,5 @@ void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> clie
   info.height = rect.bottom - rect.top;
   info.parent_window = parent;
 
-  CefBrowserHost::CreateBrowser(info, client, CefString(url), settings, nullptr);
+  CefBrowserHost::CreateBrowser(info, std::move(client), CefString(url), settings, nullptr);
 }

@@ -9,7 +9,9 @@
 #include <string>
 
 // Asks the engine for a visible child browser of `parent` over `rect` (parent's client
-// coordinates), served by `client`, on `url`. Asynchronous: the client's OnAfterCreated tells
-// when the browser exists. Main thread.
+// coordinates), served by `client`, on `url`. Until its page draws, and under a page that gives
+// itself no background, the browser shows `background` (ARGB; the parent's skin colour, so that
+// the page's place never flashes white while the page is on its way). Asynchronous: the
+// client's OnAfterCreated tells when the browser exists. Main thread.
 void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> client,
-                        const std::wstring& url);
+                        const std::wstring& url, DWORD background);

@@ -12,6 +12,7 @@
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "ui/form_login_browser.h"
+#include "ui/launcher_scale.h"
 #include "ui/messages.h"
 #include "ui/skin_fault.h"
 
@@ -20,6 +21,8 @@ DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)
 DUI_END_MESSAGE_MAP()
 
 void CDuiFormLogin::InitWindow() {
+  // Before the login page's window, which takes its scale.
+  FitLayoutToWorkArea(*this, m_PaintManager.GetInitSize());
   CenterWindow();
   RECT rc = {};
   GetWindowRect(m_hWnd, &rc);
@@ -57,6 +60,13 @@ LRESULT CDuiFormLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SKIN_FAULT:
       ShowSkinFault(m_hWnd, wParam);
       break;
+    case WM_DESTROY:
+      // The engine's loop ends when the login page's browser closes, which it does with this
+      // window. Without one (its window could not be made) nothing else would end it. A
+      // launcher whose own creation failed never started the loop (g_hLoginWnd is set once the
+      // window exists, just before the loop runs).
+      if (g_hLoginWnd == m_hWnd && !g_handler->GetBrowser()) CefQuitMessageLoop();
+      break;
     default:
       break;
   }
@@ -93,13 +103,10 @@ void CDuiFormLogin::OnEnterGame(const wchar_t* url) {
       g_handler->DropGameAddressesOfReload(LoginPageUrl());
       browser->GetMainFrame()->LoadURL(CefString(LoginPageUrl()));
     }
-  }
-  if (m_pGameWnd == nullptr) {
     auto* game = new CDuiFormGame();
     if (game->CreateGameWindow(m_hWnd, gameUrl) == nullptr) {
       // It has freed itself. The player is back at the launcher, told why.
-      ShowWindow(true, true);
-      if (m_pLoginBrowser != nullptr) m_pLoginBrowser->ShowWindow(true, true);
+      OnBackToLogin();
       ReportSkinFaultLater(m_hWnd, SkinFault::GameWindow);
       return;
     }
@@ -119,15 +126,9 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
     ClearCacheAndReload();
   } else if (name == L"secondaccountbtn") {
     StartAnotherAccount();
-  } else if (name == L"closebtn") {
-    // The program's end is asked for here: the engine goes down (its browsers with it), its
-    // loop is told not to wait, and the launcher's loop ends; the kit's handling below closes
-    // the window. The entry point's own last steps then find nothing left to do.
-    CefShutdown();
-    CefQuitMessageLoop();
-    PostQuitMessage(0);
   }
-  // The kit's own handling closes the window for "closebtn".
+  // The kit's own handling closes the window for "closebtn"; the program ends with the window
+  // (see WM_DESTROY).
   WindowImplBase::OnClick(msg);
 }
 
@@ -135,7 +136,8 @@ void CDuiFormLogin::StartAnotherAccount() {
   // The first account whose client is not running: its launcher carries its title.
   for (int account = 1; account <= kMaxAccounts; ++account) {
     if (account == CurrentAccount()) continue;
-    if (FindWindowW(L"XMLWnd", AccountWindowTitle(account).c_str()) != nullptr) continue;
+    const std::wstring title = AccountWindowTitle(account);
+    if (FindWindowExW(nullptr, nullptr, L"XMLWnd", title.c_str()) != nullptr) continue;
     WCHAR program[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
     const std::wstring argument = AccountArgument(account);

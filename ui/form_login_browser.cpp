@@ -11,7 +11,8 @@ DUI_END_MESSAGE_MAP()
 
 void CDuiFormLoginBrowser::InitWindow() {
   // Asynchronous: g_handler learns of the browser when the engine reports it created.
-  CreateChildBrowser(m_hWnd, RECT{0, 0, kPageWidth, kPageHeight}, g_handler.get(), LoginPageUrl());
+  CreateChildBrowser(m_hWnd, RECT{0, 0, kPageWidth, kPageHeight}, g_handler.get(), LoginPageUrl(),
+                     m_PaintManager.GetBkColor());
 }
 
 LRESULT CDuiFormLoginBrowser::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

@@ -17,23 +17,19 @@ inline constexpr UINT WM_EXIT_FULLSCREEN = WM_USER + 1006;
 // page has not started loading yet).
 inline constexpr UINT WM_BROWSER_CREATED = WM_USER + 1007;
 
+// Sent by a browser client to the window a browser was made in, for each key the page is about
+// to get: wParam the virtual-key code, lParam the modifiers held (MOD_SHIFT, MOD_CONTROL,
+// MOD_ALT). A window that takes the key for itself returns nonzero, and the page does not get it.
+inline constexpr UINT WM_BROWSER_KEY = WM_USER + 1009;
+
 // Posted by a window to itself when a window it opens cannot be made from its skin; wParam says
 // which (ui/skin_fault.h). The player is told once the message that failed has been handled.
 inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;
 // Sent by the settings window to the game window when the player saves their choices; lParam
 // points to the PlayerSettings, valid only until the send returns.
-inline constexpr UINT WM_PLAYER_SETTINGS_CHOSEN = WM_USER + 1009;
+inline constexpr UINT WM_PLAYER_SETTINGS_CHOSEN = WM_USER + 1010;
 // Posted by the settings window to the game window once its window is gone.
-inline constexpr UINT WM_PLAYER_SETTINGS_CLOSED = WM_USER + 1010;
-// Posted by a browser client to the game window for a zoom key: wParam kZoomIn, kZoomOut or
-// kZoomReset.
-inline constexpr UINT WM_GAME_ZOOM = WM_USER + 1011;
-inline constexpr int kZoomIn = 1;
-inline constexpr int kZoomOut = 2;
-inline constexpr int kZoomReset = 3;
+inline constexpr UINT WM_PLAYER_SETTINGS_CLOSED = WM_USER + 1011;
 // Posted by a game window to the game windows of the player's other accounts (other processes)
 // when the boss key hides it (wParam 1) or brings it back (0).
 inline constexpr UINT WM_BOSS_KEY_OF_ACCOUNT = WM_USER + 1012;
-
-// The full-screen bar's hide timer.
-inline constexpr UINT_PTR TIMER_AUTOHIDE = 1;

@@ -1,7 +1,9 @@
 // Load callbacks over the real engine: network errors with Chromium's codes and names, HTTP
 // error pages as pages that loaded, LoadString in place of a failed page (main frame and
 // sub-frame), and title changes.
+#include <QUrl>
 #include <algorithm>
+#include <cstring>
 
 #include "engine_support.h"
 
@@ -84,29 +86,24 @@ class MainFrameLoadStringTest : public BrowserTest,
 TEST_P(MainFrameLoadStringTest, ShowsTheTextAndKeepsTheFailedUrl) {
   const std::string failed =
       "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/path?q=1&r=%22x%22&s=%3Cb%3E";
-  const std::string text = PageText("loadstring.html");
+  std::string text = PageText("loadstring.html");
+  text.replace(text.find("REPORT_URL"), std::strlen("REPORT_URL"), Site().Url("/report"));
   client_->on_load_error = [&](CefRefPtr<CefFrame> frame, const LoadError& error) {
     frame->LoadString(CefString(text), CefString(error.failed_url));
   };
   if (GetParam() == FailedBy::kFirstAddress) {
     ASSERT_TRUE(Open(failed));
   } else {
-    ASSERT_TRUE(Open(Site().Url("/pages/landing.html?via=before-failure")));
+    // The page reports, then its script goes to the failing address.
+    ASSERT_TRUE(
+        Open(Site().Url("/pages/landing.html?via=before-failure&go=" +
+                        QUrl::toPercentEncoding(QString::fromStdString(failed)).toStdString())));
     ASSERT_TRUE(WaitForReport({{"page", "landing"}, {"via", "before-failure"}}));
-    browser_->GetMainFrame()->ExecuteJavaScript(CefString("location.href = '" + failed + "';"),
-                                                CefString(), 0);
   }
   ASSERT_TRUE(WaitFor([&] { return client_->LoadEndsFor(failed) == 1; }))
       << "the text never finished loading under the failed URL";
 
-  // Ask the shown document itself what it holds and where it thinks it is.
-  browser_->GetMainFrame()->ExecuteJavaScript(
-      CefString("fetch('" + Site().Url("/report") +
-                "?' + new URLSearchParams({page: 'shown', text: "
-                "document.getElementById('message').textContent, href: location.href, "
-                "background: getComputedStyle(document.body).backgroundColor}), "
-                "{mode: 'no-cors'});"),
-      CefString(), 0);
+  // The shown document itself says what it holds and where it thinks it is.
   ASSERT_TRUE(WaitForReport({{"page", "shown"}}));
   const RecordedRequest shown = Reports({{"page", "shown"}})[0];
   EXPECT_EQ(shown.params.at("text"), "Shown by LoadString in place of the failed page");

@@ -1,13 +1,16 @@
 // A small program of the profile tests, run twice per case: it starts the engine with a cache
 // folder (or none), shows the site's /cookie page in a child browser of a window-layer window,
-// runs CefRunMessageLoop until the page has loaded, lists the engine's helper processes, and
-// shuts down. Exit code 0 only when every step did what the framework promises.
+// runs CefRunMessageLoop until the page has loaded, lists the engine's helper processes, closes
+// the browser, ends the loop from its OnBeforeClose and shuts down: the framework's documented
+// order. Exit code 0 only when every step did what the framework promises.
 //
 // Usage: cef_profile_probe <site port> <cache folder, or "-" for none> <file for helper pids>
-//        [--shutdown-in-callback]
-// With the last argument the probe calls CefShutdown from inside the page's OnLoadEnd instead of
-// ending the loop, as a program may; the layer must finish the shutdown once the callback has
-// returned, and end the running loop with it.
+//        [--wrong-order | --multi-threaded]
+// --wrong-order also makes every call the framework forbids on the way (CefShutdown inside the
+// loop and a callback, with a browser open, twice; a quit with no loop; the loop after the
+// shutdown); --multi-threaded starts the engine with multi_threaded_message_loop, runs its own
+// loop and tries CefRunMessageLoop and CefQuitMessageLoop. The layer must refuse each (with a
+// message on standard error, which the test reads) and the probe must still end cleanly.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -25,40 +28,73 @@ namespace {
 
 std::vector<int> EngineHelpers();
 
+enum class Mode { kRight, kWrongOrder, kMultiThreaded };
+
 class ProbeClient : public CefClient, public CefLifeSpanHandler, public CefLoadHandler {
  public:
-  explicit ProbeClient(bool shutdown_in_callback) : shutdown_in_callback_(shutdown_in_callback) {}
+  explicit ProbeClient(Mode mode) : mode_(mode) {}
 
   std::vector<int> helpers;  // seen while the page was shown
   int created = 0;
   int closed = 0;
   int status = 0;
+  bool loaded = false;
+  CefRefPtr<CefBrowser> browser;
 
   CefRefPtr<CefLifeSpanHandler> GetLifeSpanHandler() override { return this; }
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
-  void OnAfterCreated(CefRefPtr<CefBrowser>) override { ++created; }
-  void OnBeforeClose(CefRefPtr<CefBrowser>) override { ++closed; }
-  void OnLoadEnd(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, int httpStatusCode) override {
+  void OnAfterCreated(CefRefPtr<CefBrowser> created_browser) override {
+    ++created;
+    browser = created_browser;
+  }
+  void OnBeforeClose(CefRefPtr<CefBrowser>) override {
+    ++closed;
+    browser = nullptr;
+    if (mode_ == Mode::kRight) CefQuitMessageLoop();
+  }
+  void OnLoadEnd(CefRefPtr<CefBrowser> loaded_browser, CefRefPtr<CefFrame>,
+                 int httpStatusCode) override {
     status = httpStatusCode;
     helpers = EngineHelpers();
-    if (shutdown_in_callback_) {
-      CefShutdown();
-    } else {
-      CefQuitMessageLoop();
-    }
+    Loaded(loaded_browser);
   }
-  void OnLoadError(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, ErrorCode errorCode,
+  void OnLoadError(CefRefPtr<CefBrowser> failed_browser, CefRefPtr<CefFrame>, ErrorCode errorCode,
                    const CefString& errorText, const CefString& failedUrl) override {
     std::fprintf(stderr, "probe: %s failed: %d %s\n", failedUrl.ToString().c_str(), errorCode,
                  errorText.ToString().c_str());
-    CefQuitMessageLoop();
+    Loaded(failed_browser);
   }
 
  private:
-  const bool shutdown_in_callback_;
+  void Loaded(CefRefPtr<CefBrowser> loaded_browser) {
+    loaded = true;
+    switch (mode_) {
+      case Mode::kRight:
+        loaded_browser->GetHost()->CloseBrowser(true);  // its OnBeforeClose ends the loop
+        break;
+      case Mode::kWrongOrder:
+        CefShutdown();  // inside the loop and a callback: refused
+        CefQuitMessageLoop();
+        break;
+      case Mode::kMultiThreaded:
+        break;  // the probe's own loop sees `loaded`
+    }
+  }
+
+  const Mode mode_;
 
   IMPLEMENT_REFCOUNTING(ProbeClient);
 };
+
+// Runs the main thread's events until `done` or 30 s have passed.
+template <typename Done>
+bool PumpUntil(Done done) {
+  for (int i = 0; i < 3000 && !done(); ++i) {
+    CefDoMessageLoopWork();
+    if (!done()) usleep(10000);
+  }
+  return done();
+}
 
 int ParentOf(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -99,10 +135,14 @@ std::vector<int> EngineHelpers() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool shutdownInCallback = argc == 5 && std::string(argv[4]) == "--shutdown-in-callback";
-  if (argc != 4 && !shutdownInCallback) {
+  const std::string option = argc == 5 ? argv[4] : "";
+  const Mode mode = option == "--wrong-order"      ? Mode::kWrongOrder
+                    : option == "--multi-threaded" ? Mode::kMultiThreaded
+                                                   : Mode::kRight;
+  if ((argc != 4 && argc != 5) || (argc == 5 && mode == Mode::kRight)) {
     std::fprintf(stderr,
-                 "usage: %s <site port> <cache folder or -> <pid file> [--shutdown-in-callback]\n",
+                 "usage: %s <site port> <cache folder or -> <pid file> "
+                 "[--wrong-order | --multi-threaded]\n",
                  argv[0]);
     return 64;
   }
@@ -112,7 +152,7 @@ int main(int argc, char** argv) {
   const std::string cache = argv[2];
 
   CefSettings settings;
-  settings.multi_threaded_message_loop = 1;
+  settings.multi_threaded_message_loop = mode == Mode::kMultiThreaded ? 1 : 0;
   if (cache != "-") settings.cache_path = CefString(cache);
   settings.locale = CefString("zh-CN");
   if (CefExecuteProcess(CefMainArgs(), nullptr, nullptr) != -1) return 10;
@@ -128,7 +168,7 @@ int main(int argc, char** argv) {
                       300, nullptr, nullptr, nullptr, nullptr);
   if (window == nullptr) return 12;
 
-  CefRefPtr<ProbeClient> client = new ProbeClient(shutdownInCallback);
+  CefRefPtr<ProbeClient> client = new ProbeClient(mode);
   CefWindowInfo info;
   info.SetAsChild(window, RECT{0, 0, 400, 300});
   if (!CefBrowserHost::CreateBrowser(info, client.get(),
@@ -136,21 +176,36 @@ int main(int argc, char** argv) {
                                      CefBrowserSettings(), nullptr)) {
     return 13;
   }
-  CefRunMessageLoop();  // until the page has loaded or failed (or, in that mode, shut down)
+  if (mode == Mode::kMultiThreaded) {
+    // The program's own loop; the framework's two loop calls are not for this mode.
+    if (!PumpUntil([&] { return client->loaded; })) return 17;
+    CefRunMessageLoop();   // refused: returns at once
+    CefQuitMessageLoop();  // refused
+    client->browser->GetHost()->CloseBrowser(true);
+    if (!PumpUntil([&] { return client->closed == 1; })) return 18;
+  } else {
+    CefRunMessageLoop();  // until the browser has closed (or, in the wrong order, loaded)
+  }
   {
     std::ofstream pids(argv[3]);
     for (int pid : client->helpers) pids << pid << "\n";
   }
   if (client->created != 1 || client->status != 200) return 14;
-  if (shutdownInCallback != (client->closed == 1)) return 15;
 
-  // The browser is still open unless the callback shut down: shutting down closes it. Then
-  // every call is harmless again.
+  if (mode == Mode::kWrongOrder) {
+    if (client->closed != 0) return 15;
+    CefShutdown();         // a browser is still open: refused
+    CefQuitMessageLoop();  // no loop runs: refused
+    if (client->closed != 0 || !client->browser) return 16;
+    client->browser->GetHost()->CloseBrowser(true);
+    if (!PumpUntil([&] { return client->closed == 1; })) return 18;
+  }
+  if (client->closed != 1) return 15;
   CefShutdown();
-  if (client->closed != 1) return 16;
-  CefShutdown();
-  CefRunMessageLoop();
-  CefQuitMessageLoop();
+  if (mode == Mode::kWrongOrder) {
+    CefShutdown();        // twice: refused
+    CefRunMessageLoop();  // after the shutdown: refused, returns at once
+  }
   DestroyWindow(window);
   return 0;
 }

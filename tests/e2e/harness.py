@@ -101,9 +101,16 @@ class Display:
     """Xvfb + openbox (+ trayer when `tray` is set). `panel` reserves a strip of the screen
     ("top" or "left") like a desktop panel does, which moves the work area off (0, 0).
     `size` is the X screen's (width, height); `monitors` divides it as a desktop with several
-    monitors does: (x, y, width, height, primary) each, declared with `xrandr --setmonitor`."""
+    monitors does: (x, y, width, height, primary) each, declared with `xrandr --setmonitor`.
+    `desktop="xfce"` runs Xfce instead (xfwm4 and xfce4-panel's top panel with its status tray
+    on a session bus of its own), and `tray` and `panel` do not apply."""
 
-    def __init__(self, tray=True, panel=None, workdir=None, size=None, monitors=None):
+    def __init__(self, tray=True, panel=None, workdir=None, size=None, monitors=None,
+                 desktop="openbox"):
+        if desktop not in ("openbox", "xfce"):
+            raise ValueError(f"unknown desktop {desktop!r}")
+        self.desktop = desktop
+        self.bus_address = None
         self.tray = tray
         self.panel = panel
         self.size = tuple(size or (SCREEN_W, SCREEN_H))
@@ -149,6 +156,9 @@ class Display:
             name = ("*" if primary else "") + f"M{i}"
             self.run("xrandr", "--setmonitor", name,
                      f"{w}/{w * 254 // 960}x{h}/{h * 254 // 960}+{x}+{y}", "none")
+        if self.desktop == "xfce":
+            self._start_xfce()
+            return
         # The tray first: openbox then manages it like any window already there, and its
         # strut reserves the panel's strip. Started the other way round, openbox was seen to
         # miss the tray now and then.
@@ -171,6 +181,38 @@ class Display:
             wait_for(lambda: self.work_area() != (0, 0) + self.size,
                      "the panel to reserve its strip")
 
+    def _start_xfce(self):
+        """Xfce as a new user's first session has it: xfwm4, then the panel, both on a session
+        bus of their own (the settings daemon xfconfd starts on it when first asked), with their
+        settings in the work folder and the panel's first-start layout from desktop/xfce."""
+        home = os.path.join(self.workdir, "xfce-home")
+        runtime = os.path.join(self.workdir, "xfce-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        socket = os.path.join(runtime, "bus")
+        self.procs.append(_spawn(["dbus-daemon", "--session", "--nofork",
+                                  f"--address=unix:path={socket}"], log=self.log))
+        wait_for(lambda: os.path.exists(socket), "the session bus")
+        self.bus_address = f"unix:path={socket}"
+        here = os.path.dirname(os.path.abspath(__file__))
+        env = self.env({
+            "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+            "XDG_CONFIG_DIRS": os.path.join(here, "desktop", "xfce") + ":/etc/xdg",
+            "XDG_RUNTIME_DIR": runtime, "GSETTINGS_BACKEND": "memory",
+            "XDG_CURRENT_DESKTOP": "XFCE"})
+        self.procs.append(_spawn(["xfwm4"], env=env, log=self.log))
+        wait_for(lambda: self._root_property("_NET_SUPPORTING_WM_CHECK"), "xfwm4 to manage",
+                 timeout=20)
+        self.procs.append(_spawn(["xfce4-panel"], env=env, log=self.log))
+        wait_for(lambda: self.selection_owner("_NET_SYSTEM_TRAY_S0"),
+                 "the panel's status tray to take its selection", timeout=20)
+        wait_for(lambda: self.work_area() != (0, 0) + self.size, "the panel's strut", timeout=20)
+
+    def selection_owner(self, name):
+        """The window that owns the X selection `name`, or 0."""
+        return _selection_owner(f":{self.number}", name)
+
     def close(self):
         for proc in reversed(self.procs):
             _kill_group(proc)
@@ -184,6 +226,11 @@ class Display:
         env["DISPLAY"] = f":{self.number}"
         env.pop("WAYLAND_DISPLAY", None)
         env["QT_QPA_PLATFORM"] = "xcb"
+        if self.bus_address:
+            # The desktop's programs share its session bus (its tray speaks StatusNotifierItem
+            # there too).
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+            env["XDG_CURRENT_DESKTOP"] = "XFCE"
         if extra:
             env.update(extra)
         return env
@@ -299,6 +346,13 @@ class Display:
         self.run("import", "-window", "root", path, timeout=30)
         return path
 
+    def colours(self, x, y, w, h):
+        """{(r, g, b): pixel count} of a rectangle of the screen."""
+        out = self.run("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                       "-format", "%c", "histogram:info:-", timeout=30)
+        return {tuple(int(v) for v in m.groups()[1:]): int(m.group(1))
+                for m in re.finditer(r"(\d+): \((\d+),(\d+),(\d+)", out)}
+
     def pixel(self, x, y):
         """The (r, g, b) colour of one screen pixel."""
         out = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8",
@@ -319,14 +373,9 @@ class _XEvent(ctypes.Union):
 
 
 def _send_delete_window(display_name, wid):
-    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    xlib.XInternAtom.restype = ctypes.c_ulong
-    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib = _xlib()
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                 ctypes.POINTER(_XEvent)]
-    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = xlib.XOpenDisplay(display_name.encode())
     if not display:
         raise RuntimeError(f"cannot open display {display_name}")
@@ -340,6 +389,29 @@ def _send_delete_window(display_name, wid):
         event.xclient.data[1] = 0  # CurrentTime
         xlib.XSendEvent(display, wid, 0, 0, ctypes.byref(event))
         xlib.XFlush(display)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def _xlib():
+    xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XGetSelectionOwner.restype = ctypes.c_ulong
+    xlib.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XFlush.argtypes = xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return xlib
+
+
+def _selection_owner(display_name, selection):
+    xlib = _xlib()
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        return xlib.XGetSelectionOwner(display, xlib.XInternAtom(display, selection.encode(), 0))
     finally:
         xlib.XCloseDisplay(display)
 
@@ -422,9 +494,18 @@ class Process:
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         try:
-            return self.proc.wait(timeout)
+            code = self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise Timeout(f"process {self.pid} did not exit within {timeout:.0f} s")
+        # The browser layer refuses, on standard error, what the framework forbids (a second
+        # shutdown, a shutdown with browsers open, the wrong message loop): a program that ends
+        # in the wrong order fails here, not on another platform.
+        misuse = [line for line in self.output().splitlines() if line.startswith("cef: ")
+                  and ("refused" in line or "CefShutdown was not called" in line)]
+        if misuse:
+            raise AssertionError("the program used the browser engine out of order:\n"
+                                 + "\n".join(misuse))
+        return code
 
     def running(self):
         return self.proc.poll() is None
@@ -475,12 +556,13 @@ class Case(unittest.TestCase):
 
     tray = True
     panel = None
+    desktop = "openbox"  # or "xfce": see Display
     screen_size = None  # (width, height); the harness's default screen when None
     monitors = None     # see Display
 
     def make_display(self):
         return Display(tray=self.tray, panel=self.panel, workdir=self.workdir,
-                       size=self.screen_size, monitors=self.monitors)
+                       size=self.screen_size, monitors=self.monitors, desktop=self.desktop)
 
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="orvenhal-e2e-")
@@ -564,6 +646,38 @@ class ClientCase(Case):
         from skin_layout import control_center
         cx, cy = control_center(skin, name, (x, y), (w, h))
         self.display.click(cx, cy)
+
+    # ---- full screen ----
+    BAR_NAME = "FullScreenBar"
+
+    def full_screen_bar(self, timeout=DEFAULT_TIMEOUT):
+        """The full-screen bar's window, once it is on the screen."""
+        return self.display.window(self.BAR_NAME, pid=self.client.pid, timeout=timeout)
+
+    def bar_shown(self):
+        return bool(self.visible_windows(self.BAR_NAME))
+
+    def enter_full_screen(self, game, screen=None, click=None):
+        """Clicks the game window's full-screen button (through `click(name)` where the window is
+        not drawn at its skin's size) and waits until the game covers `screen` (x, y, w, h; the
+        whole display unless said)."""
+        if click is None:
+            self.click_control(game, "FormGame.xml", "fullscreenbtn")
+        else:
+            click("fullscreenbtn")
+        screen = screen or (0, 0) + self.display.size
+        wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+
+    def open_game(self, url, what="the game page"):
+        """Has the login page (the fixture site's remote page at /micro, in self.site) go to the
+        game address `url`, waits until the game page has loaded there and the launcher has made
+        way for it, and returns the game window."""
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), what)
+        if getattr(self, "launcher_wid", None) is not None:
+            wait_for(lambda: not self.display.is_viewable(self.launcher_wid),
+                     "the launcher to hide")
+        return self.display.window("Orvenhal", pid=self.client.pid)
 
     def engine_processes(self):
         """The engine's helper processes below the client."""

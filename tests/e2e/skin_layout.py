@@ -84,3 +84,14 @@ def control_rects(skin_file, window_size=None, maximised=False):
 def control_center(skin_file, name, window_origin, window_size=None, maximised=False):
     x, y, w, h = control_rects(skin_file, window_size, maximised or name == "restorebtn")[name]
     return window_origin[0] + x + w // 2, window_origin[1] + y + h // 2
+
+
+def skin_size(skin_file):
+    """(w, h) the skin gives its window."""
+    root = ET.parse(os.path.join(SKIN_DIR, skin_file)).getroot()
+    return tuple(_ints(root.get("size"), 2))
+
+
+def bar_opening_x(monitor_x, monitor_w):
+    """Where the full-screen bar opens: centred on the monitor's width, at its top."""
+    return monitor_x + monitor_w // 2 - skin_size("FormFullScreen.xml")[0] // 2

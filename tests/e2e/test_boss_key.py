@@ -23,7 +23,7 @@ class BossKey(TrayCase):
         wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
         return before
 
-    def test_tray_icon_right_click_does_nothing_and_left_click_restores(self):
+    def test_tray_icon_right_click_does_nothing(self):
         before = self.hide()
         self.assertFalse(self.display.is_viewable(self.launcher_wid))
         x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
@@ -38,36 +38,39 @@ class BossKey(TrayCase):
         wait_for(lambda: self.site.report_values("url"), "the page to answer")
         self.assertTrue(shown())
         self.assertEqual(self.display.geometry(self.game), before)
-        self.hide()
-        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
-        self.display.click(x + w // 2, y + h // 2)
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
 
-    def test_double_click_restores_on_its_first_release(self):
-        self.hide()
-        x, y, w, h = wait_for(lambda: self.tray_icons(), "the tray icon")[0]
-        self.display.click(x + w // 2, y + h // 2, repeat=2)
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+    def test_each_way_back_brings_the_game_where_it_was(self):
+        def click_icon(repeat):
+            x, y, w, h = wait_for(self.tray_icons, "the tray icon")[0]
+            self.display.click(x + w // 2, y + h // 2, repeat=repeat)
 
-    def test_the_boss_hotkey_hides_and_restores(self):
-        self.display.key("ctrl+alt+b")
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
-        self.display.key("ctrl+alt+b")
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+        def second_launch():
+            wait_for(self.tray_icons, "the tray icon")
+            second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
+            self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
 
-    def test_a_second_launch_brings_the_game_back_as_its_icon_would(self):
-        before = self.hide()
-        wait_for(lambda: self.tray_icons(), "the tray icon")
-        second = self.start([os.path.join(build_dir(), "orvenhal")], "second")
-        self.assertEqual(second.wait_exit(30), 0, second.output()[-2000:])
-        wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
-        self.assertEqual(self.display.geometry(self.game), before)
-        wait_for(lambda: not self.tray_icons(), "the tray icon to go")
-        self.assertFalse(self.display.is_viewable(self.launcher_wid))
+        def hotkey():
+            before = self.display.geometry(self.game)
+            self.display.key("ctrl+alt+b")
+            wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+            return before
+
+        # (how the game is sent away, how it comes back)
+        ways = (
+            ("left click", self.hide, lambda: click_icon(1)),
+            # A double click restores on its first release; the second finds nothing to do.
+            ("double click", self.hide, lambda: click_icon(2)),
+            ("boss key", hotkey, lambda: self.display.key("ctrl+alt+b")),
+            ("second launch", self.hide, second_launch),
+        )
+        for way, away, back in ways:
+            with self.subTest(way=way):
+                before = away()
+                back()
+                wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
+                self.assertEqual(self.display.geometry(self.game), before)
+                wait_for(lambda: not self.tray_icons(), "the tray icon to go")
+                self.assertFalse(self.display.is_viewable(self.launcher_wid))
 
 
 class BossKeyInFullScreen(TrayCase):
@@ -76,20 +79,19 @@ class BossKeyInFullScreen(TrayCase):
         screen = (0, 0, SCREEN_W, SCREEN_H)
         for round in (1, 2):
             with self.subTest(round=round):
-                self.click("fullscreenbtn")
-                wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+                self.enter_full_screen(self.game, screen)
+                wait_for(self.bar_shown, "the bar")
                 self.display.key("ctrl+alt+b")
                 wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
-                wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
+                wait_for(lambda: not self.bar_shown(), "the bar to go")
                 wait_for(self.tray_icons, "the tray icon")
-                # The exit key is the desktop's again: the hotkey pressed after it finds the
-                # game still hidden, and brings it back to full screen.
+                # The full-screen key is the game window's own: pressed while the game is away,
+                # it changes nothing, and the boss key brings the game back to full screen.
                 self.display.key("F11")
                 self.display.key("ctrl+alt+b")
                 wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
                 self.assertEqual(self.display.geometry(self.game), screen)
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(self.bar_shown, "the bar to come back")
                 wait_for(lambda: not self.tray_icons(), "the tray icon to go")
                 # Away again, and back through the icon this time.
                 self.display.key("ctrl+alt+b")
@@ -99,9 +101,9 @@ class BossKeyInFullScreen(TrayCase):
                 self.display.click(x + w // 2, y + h // 2)
                 wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
                 self.assertEqual(self.display.geometry(self.game), screen)
-                wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+                wait_for(self.bar_shown, "the bar to come back")
                 wait_for(lambda: not self.tray_icons(), "the tray icon to go")
-                # The exit key is the game's again.
+                # The full-screen key works again.
                 self.display.key("F11")
                 wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")
                 self.assertEqual(self.tray_icons(), [])
@@ -143,20 +145,19 @@ class NoTray(Traced, GameWindowCase):
         windowed = self.display.geometry(self.game)
         screen = (0, 0, SCREEN_W, SCREEN_H)
         seen = self.wait_audio(False)
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == screen, "full screen")
-        wait_for(lambda: self.visible_windows("FormGame"), "the bar")
+        self.enter_full_screen(self.game, screen)
+        wait_for(self.bar_shown, "the bar")
         self.display.key("ctrl+alt+b")
         self.wait_minimised()
         seen = self.wait_audio(True, seen)
-        wait_for(lambda: not self.visible_windows("FormGame"), "the bar to go")
-        # The exit key is the desktop's while the game is away.
+        wait_for(lambda: not self.bar_shown(), "the bar to go")
+        # The full-screen key changes nothing while the game is away.
         self.display.key("F11")
         # As the taskbar brings a window back: through the window manager.
         self.display.run("xdotool", "windowactivate", str(self.game))
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         seen = self.wait_audio(False, seen)
-        wait_for(lambda: self.visible_windows("FormGame"), "the bar to come back")
+        wait_for(self.bar_shown, "the bar to come back")
         wait_for(lambda: self.display.geometry(self.game) == screen, "full screen again")
         self.display.key("F11")  # the game's again
         wait_for(lambda: self.display.geometry(self.game) == windowed, "windowed again")

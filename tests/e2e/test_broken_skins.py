@@ -6,8 +6,7 @@ import os
 import shutil
 import unittest
 
-from harness import (ClientCase, OPERATOR_PORT, OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W,
-                     build_dir, wait_for)
+from harness import ClientCase, OPERATOR_PORT, OPERATOR_URL, PUBLISHER_URL, build_dir, wait_for
 from fixture_site import FixtureSite
 
 MALFORMED = "<Window size=\"10,10\"><Oops"
@@ -128,9 +127,7 @@ class SecondarySkins(BrokenSkinCase):
         wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
         game = self.display.window("Orvenhal", pid=self.client.pid)
         before = self.display.geometry(game)
-        self.click_control(game, "FormGame.xml", "fullscreenbtn")
-        wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
+        self.enter_full_screen(game)
         # In full screen the mute key says what it did in a notice; the notice cannot be made,
         # each time, and the game goes on.
         for times in (1, 2, 3):
@@ -152,15 +149,13 @@ class SecondarySkins(BrokenSkinCase):
         before = self.display.geometry(game)
         message = "Orvenhal cannot show the full-screen bar:\n" + path + ":1: "
         # The page has the keyboard in full screen (Esc is the game's), so the way back without
-        # the bar is the exit key, twice in a row to show that nothing was left behind.
+        # the bar is the full-screen key, twice in a row to show that nothing was left behind.
         for times, way in enumerate(("F11", "F11"), start=1):
             with self.subTest(time=times):
-                self.click_control(game, "FormGame.xml", "fullscreenbtn")
-                wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
-                         "the game to cover the screen")
+                self.enter_full_screen(game)
                 wait_for(lambda: self.client.output().count(message) == times, "the message")
                 self.dismiss(self.client)
-                self.assertEqual(self.visible_windows("FormGame"), [])
+                self.assertFalse(self.bar_shown())
                 self.display.key(way, window=game)
                 wait_for(lambda: self.display.geometry(game) == before, "the windowed placement")
 

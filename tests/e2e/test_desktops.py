@@ -2,12 +2,14 @@
 StatusNotifierItem, and none at all. Every window opens where all of it can be used."""
 
 import os
+import re
 import subprocess
 import sys
+import threading
 import unittest
 
-from harness import OPERATOR_URL, PUBLISHER_URL, wait_for
-from skin_layout import control_center
+from harness import OPERATOR_URL, PUBLISHER_URL, SCREEN_H, SCREEN_W, wait_for
+from skin_layout import bar_opening_x, control_center
 from test_game_window import GameWindowCase, LauncherCase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,10 +53,7 @@ class FittingCase(LauncherCase):
         return launcher, s
 
     def enter_game(self):
-        url = OPERATOR_URL + "/game?client=2&server=1"
-        self.site.send("/micro", "go:" + url)
-        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
-        return self.display.window("Orvenhal", pid=self.client.pid)
+        return self.open_game(OPERATOR_URL + "/game?client=2&server=1")
 
     def click_game(self, game, name):
         # The toolbar is laid out for the window's size in Qt's pixels.
@@ -78,9 +77,7 @@ class FittingCase(LauncherCase):
         # and toolbar on the screen.
         wait_for(lambda: self.display.geometry(game) == area, "the game window to take the work area")
         self.screenshot("game")
-        self.click_game(game, "fullscreenbtn")
-        screen = (0, 0) + self.display.size
-        wait_for(lambda: self.display.geometry(game) == screen, "the game to cover the screen")
+        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(game))
         self.display.key("F11")
         wait_for(lambda: self.display.geometry(game) == area, "the windowed placement again")
@@ -152,12 +149,10 @@ class TwoMonitors(GameWindowCase):
         primary_area = (1920, ay, 1920, ah)
         self.assertEqual(self.display.geometry(self.game),
                          (1920 + (1920 - 1440) // 2, ay + (ah - 900) // 2, 1440, 900))
-        self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (1920, 0, 1920, 1080),
-                 "the game to cover the primary monitor")
+        self.enter_full_screen(self.game, (1920, 0, 1920, 1080))
         self.assertIn("_NET_WM_STATE_FULLSCREEN", self.display.window_states(self.game))
-        bar = self.display.window("FormGame", pid=self.client.pid)
-        self.assertEqual(self.display.geometry(bar)[:2], (1920 + 960 - 105, 0))
+        bar = self.full_screen_bar()
+        self.assertEqual(self.display.geometry(bar)[:2], (bar_opening_x(1920, 1920), 0))
         # The bar shows above the game that the window manager now has full screen.
         green = (0x2a, 0x6e, 0x3f)
         self.display.move_mouse(1920 + 960, 0)  # down again, should it have hidden already
@@ -175,10 +170,11 @@ class TwoMonitors(GameWindowCase):
 
 class SessionBus:
     """A private D-Bus session bus with a StatusNotifierItem watcher on it, as a current
-    desktop's tray provides."""
+    desktop's tray provides; with `portal`, a desktop portal that offers global shortcuts too."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, portal=False):
         self.workdir = workdir
+        self.portal = portal
         self.procs = []
 
     def __enter__(self):
@@ -198,6 +194,14 @@ class SessionBus:
             self.procs.append(watcher)
             if watcher.stdout.readline().strip() != "ready":
                 raise RuntimeError("the StatusNotifierItem watcher did not start")
+            if self.portal:
+                portal = subprocess.Popen(
+                    [sys.executable, os.path.join(HERE, "desktop", "global_shortcuts_portal.py")],
+                    env=env, stdout=subprocess.PIPE, text=True, stdin=subprocess.DEVNULL,
+                    start_new_session=True)
+                self.procs.append(portal)
+                if portal.stdout.readline().strip() != "ready":
+                    raise RuntimeError("the global shortcuts portal did not start")
         except BaseException:
             self.__exit__()
             raise
@@ -260,6 +264,153 @@ class StatusNotifierTray(GameWindowCase):
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assertEqual(self.display.geometry(self.game), before)
         wait_for(lambda: not self.bus.items(), "the item to go")
+
+
+class XfceGameWindow(GameWindowCase):
+    """Xfce's 26-px panel along the top takes the top of the screen from the work area."""
+
+    desktop = "xfce"
+
+    def test_the_game_window_is_centred_on_the_work_area(self):
+        ax, ay, aw, ah = self.display.work_area()
+        self.assertGreater(ay, 20)
+        x, y, w, h = self.display.geometry(self.game)
+        self.assertEqual((w, h), (1440, 900))
+        # As much room above as below it, and left as right, to the pixel that does not halve.
+        self.assertLessEqual(abs((y - ay) - (ay + ah - y - h)), 1, (x, y, ax, ay, aw, ah))
+        self.assertLessEqual(abs((x - ax) - (ax + aw - x - w)), 1, (x, y, ax, ay, aw, ah))
+        self.screenshot("centred")
+
+
+class XfceFullScreen(GameWindowCase):
+    """Xfce keeps its panel above a full-screen window only while that window is not the active
+    one: the game stays active while its bar is down, so nothing of the panel is over it."""
+
+    desktop = "xfce"
+    PAGE = (0x2a, 0x6e, 0x3f)  # remote.html's background
+
+    def page_colour(self, c):
+        """The page's background, its white text, or the blends of the two at the text's edges."""
+        t = (c[1] - self.PAGE[1]) / (255 - self.PAGE[1])
+        return -0.02 <= t <= 1.02 and all(
+            abs(v - (p + t * (255 - p))) <= 4 for v, p in zip(c, self.PAGE))
+
+    def assert_the_page_covers_the_panels_place(self, situation):
+        ax, ay, aw, ah = self.display.work_area()
+        bx, by, bw, bh = self.display.geometry(self.full_screen_bar())
+        # The strip left and right of the bar, all but a margin at the bar's edges.
+        for x, w in ((0, bx - 10), (bx + bw + 10, SCREEN_W - bx - bw - 10)):
+            colours = self.display.colours(x, 0, w, ay)
+            others = {c: n for c, n in colours.items() if not self.page_colour(c)}
+            if others:
+                self.screenshot("panel-" + situation.replace(" ", "-"))
+                raise AssertionError(f"{situation}: the panel's strip at x {x}..{x + w} shows "
+                                     f"{sorted(others.items(), key=lambda c: -c[1])[:4]}")
+
+    def test_the_panel_stays_under_the_game_with_the_bar_down(self):
+        ax, ay, aw, ah = self.display.work_area()
+        self.assertGreater(ay, 20)
+        self.enter_full_screen(self.game)
+        bar = self.full_screen_bar()
+        self.assertEqual(self.display.geometry(bar)[1], 0)
+        self.assert_the_page_covers_the_panels_place("the bar down as it opened")
+        self.screenshot("full-screen-bar-down")
+        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
+        self.display.move_mouse(SCREEN_W // 2, SCREEN_H // 2)
+        self.display.move_mouse(40, 0)
+        wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
+        self.assert_the_page_covers_the_panels_place("the bar brought down")
+        self.screenshot("full-screen-bar-brought-down")
+        self.assertEqual(self.display.active_window(), self.game)
+
+
+class XfceSmallScreen(SmallScreen):
+    desktop = "xfce"
+
+
+class ClientListSampler(threading.Thread):
+    """Reads the window manager's _NET_CLIENT_LIST over and over while the test goes on, and
+    writes down, for each window of one process that it ever lists, every (title, taskbar
+    entry) it is seen with."""
+
+    def __init__(self, display, pid):
+        super().__init__(daemon=True)
+        self.display, self.pid = display, pid
+        self.seen = {}  # window -> set of (title, has a taskbar entry)
+        self.samples = 0
+        self.error = None
+        self._stopping = threading.Event()
+
+    def run(self):
+        others = set()
+        try:
+            while not self._stopping.is_set():
+                out = self.display.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
+                for wid in (int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out)):
+                    if wid in others:
+                        continue
+                    # WM_STATE last: a window that is still managed once the rest is read had
+                    # that state while managed (the window manager drops a window's
+                    # _NET_WM_STATE when it withdraws it, as the launcher and the login page
+                    # are when the game starts).
+                    props = self.display.run("xprop", "-id", str(wid), "_NET_WM_PID", "WM_NAME",
+                                             "_NET_WM_STATE", "WM_STATE", check=False)
+                    pid = re.search(r"_NET_WM_PID\(CARDINAL\) = (\d+)", props)
+                    managed = re.search(r"window state: (Normal|Iconic)", props)
+                    if not pid or not managed:
+                        continue  # gone again, or not yet described
+                    if int(pid.group(1)) != self.pid:
+                        others.add(wid)
+                        continue
+                    title = re.search(r'WM_NAME\([A-Z_]+\) = "(.*)"', props)
+                    entry = "_NET_WM_STATE_SKIP_TASKBAR" not in props
+                    self.seen.setdefault(wid, set()).add((title and title.group(1), entry))
+                self.samples += 1
+        except Exception as error:  # reported by the test, not lost in the thread
+            self.error = error
+
+    def stop(self):
+        self._stopping.set()
+        self.join(10)
+        if self.error:
+            raise self.error
+
+
+class XfceTaskbar(FittingCase):
+    """Xfce's task list shows what the window manager lists without _NET_WM_STATE_SKIP_TASKBAR:
+    the launcher and the game window only, from the first moment on."""
+
+    desktop = "xfce"
+
+    def start_client(self, executable=None, extra_env=None, name="orvenhal"):
+        client = super().start_client(executable, extra_env, name)
+        self.sampler = ClientListSampler(self.display, client.pid)
+        self.sampler.start()
+        self.addCleanup(self.sampler.stop)
+        return client
+
+    def test_only_the_launcher_and_the_game_window_have_taskbar_entries(self):
+        game = self.enter_game()
+        self.enter_full_screen(game)
+        # A notice over the full-screen game.
+        self.display.key("ctrl+alt+m", window=game)
+        self.display.window("OrvenhalNotice", pid=self.client.pid)
+        self.display.key("F11")
+        wait_for(lambda: self.display.geometry(game) != (0, 0, SCREEN_W, SCREEN_H),
+                 "the windowed game")
+        self.screenshot("windowed")
+        self.sampler.stop()
+        seen = self.sampler.seen
+        self.assertGreater(self.sampler.samples, 20)
+        titles = {title for states in seen.values() for title, _ in states}
+        # The login page's window is managed (and so could have an entry); the bar and the
+        # notices bypass the window manager and are never listed.
+        self.assertIn("LoginBrowser", titles)
+        for wid in (self.launcher_wid, game):
+            self.assertEqual({entry for _, entry in seen[wid]}, {True}, seen[wid])
+        for wid, states in seen.items():
+            if wid not in (self.launcher_wid, game):
+                self.assertEqual({entry for _, entry in states}, {False}, (hex(wid), states))
 
 
 if __name__ == "__main__":

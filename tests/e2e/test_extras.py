@@ -30,11 +30,15 @@ class Traced:
         return [m.group(2) == "muted" for m in TRACE.finditer(self.client.output())]
 
     def wait_audio(self, muted, after=0):
-        """Waits for a state reported after the first `after` reports, and checks it."""
-        states = wait_for(lambda: self.audio_states()[after:] or None,
-                          f"the engine to report the game's audio ({'muted' if muted else 'on'})")
-        self.assertEqual(states[-1], muted, self.audio_states())
-        return len(self.audio_states())
+        """Waits until the latest state reported after the first `after` reports is `muted`
+        (the first new report may be an earlier change still on its way); returns how many
+        reports there are then."""
+        def reached():
+            states = self.audio_states()
+            return len(states) if states[after:] and states[-1] == muted else None
+        return wait_for(reached, f"the engine to report the game's audio "
+                                 f"({'muted' if muted else 'on'}) after report {after}; "
+                                 f"reports so far: {self.audio_states()}")
 
     def button_pixels(self, wid, name):
         """The RGB pixels of a toolbar button as the screen shows it."""
@@ -83,9 +87,7 @@ class Mute(Traced, GameWindowCase):
         self.start_client()
         self.launcher()
         wait_for(lambda: self.site.report_values("loaded"), "the login page again")
-        self.site.send("/micro", "go:" + self.url)
-        wait_for(lambda: self.url in self.site.report_values("loaded"), "the game page again")
-        game = self.display.window("Orvenhal", pid=self.client.pid)
+        game = self.open_game(self.url, "the game page again")
         self.wait_audio(True)
         wait_for(lambda: self.looks_muted(game), "the button to show the kept mute")
 
@@ -107,7 +109,7 @@ class Mute(Traced, GameWindowCase):
 
     def test_in_full_screen_a_notice_tells_the_state(self):
         seen = self.wait_audio(False)
-        self.click("fullscreenbtn")
+        self.enter_full_screen(self.game)
         wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
         self.display.key("ctrl+alt+m")
         self.wait_audio(True, seen)
@@ -203,7 +205,7 @@ class Screenshot(GameWindowCase):
         self.assertTrue(self.display.is_viewable(notice))
 
     def test_the_key_works_in_full_screen(self):
-        self.click("fullscreenbtn")
+        self.enter_full_screen(self.game)
         wait_for(lambda: self.page_size() == f"{SCREEN_W}x{SCREEN_H}", "the browser to cover it")
         self.display.key("ctrl+alt+s")
         shot = wait_for(lambda: self.shots(), "the screenshot")[0]

@@ -3,13 +3,17 @@ opens, after the boss key brought it back, after full-screen mode and its bar, a
 program had the focus reach the game page with no click into it. The page also gets WebGL that
 draws, and its sound starts without a click."""
 
+import string
 import subprocess
+import time
 import unittest
 
 from harness import SCREEN_H, SCREEN_W, wait_for
 from test_game_window import GameWindowCase
 
 KEYS = ["a", "s", "d"]
+# Three and a half seconds of typing: longer than the bar stays down after it opens.
+STREAM = list(string.ascii_lowercase + "0123456789")[:35]
 
 
 class GameKeyboard(GameWindowCase):
@@ -47,18 +51,37 @@ class GameKeyboard(GameWindowCase):
         self.display.run("xdotool", "windowactivate", "--sync", str(self.game))
         self.assert_keys_reach_the_page("after another program")
 
+    def type_from(self, start, situation):
+        """Types STREAM one key every 100 ms from 0.3 s after `start` (a monotonic time), as a
+        player who starts playing at once, and checks that every key reaches the page."""
+        self.site.reports.clear()
+        # The schedule is the test's input, not a wait for the program.
+        time.sleep(max(0.0, start + 0.3 - time.monotonic()))
+        self.display.run("xdotool", "key", "--delay", "100", *STREAM)
+        try:
+            wait_for(lambda: sorted(self.site.report_values("key")) == sorted(STREAM),
+                     f"every key to reach the page {situation}", timeout=10)
+        except AssertionError as failure:
+            self.screenshot("stream-" + situation.replace(" ", "-"))
+            raise AssertionError(f"{failure}; the page got {self.site.report_values('key')}")
+
     def test_keys_reach_the_page_in_and_after_full_screen(self):
         before = self.display.geometry(self.game)
+        entered = time.monotonic()
         self.click("fullscreenbtn")
-        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
-                 "the game to cover the screen")
-        bar = self.display.window("FormGame", pid=self.client.pid)
-        # Down, the bar has the keyboard for its Esc; once up it gives it back.
-        wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
-        self.assert_keys_reach_the_page("after the bar hid itself")
+        self.type_from(entered, "right after entering full screen")
+        self.assertEqual(self.display.geometry(self.game), (0, 0, SCREEN_W, SCREEN_H))
+        self.assertTrue(self.bar_shown())
         self.display.key("F5")  # still the browser's: the page loads again
         wait_for(lambda: self.url in self.site.report_values("loaded"),
                  "F5 to load the page again")
+
+        self.display.key("ctrl+alt+b")  # the boss key, and back to full screen
+        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        back = time.monotonic()
+        self.display.key("ctrl+alt+b")
+        self.type_from(back, "after the boss key in full screen")
+        self.assertEqual(self.display.geometry(self.game), (0, 0, SCREEN_W, SCREEN_H))
 
         self.display.key("F11")  # the way back while the page has the keys
         wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")

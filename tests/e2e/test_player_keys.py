@@ -7,7 +7,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import wait_for
+from harness import SCREEN_H, SCREEN_W, wait_for
 from test_extras import Traced
 from test_game_window import GameWindowCase
 
@@ -71,6 +71,30 @@ class ChosenKeys(Traced, GameWindowCase):
         holder = KeyHolder(self.display, "ctrl+alt+b")
         self.addCleanup(holder.close)
         self.assertEqual(holder.answer, "held")
+
+    def test_a_chosen_full_screen_key_enters_and_leaves_from_the_page(self):
+        self.click("settingsbtn")
+        window = self.settings_window()
+        self.click_setting(window, "fullscreenkey")
+        self.display.key("ctrl+shift+f", window=window)
+        self.click_setting(window, "savebtn")
+        wait_for(lambda: not self.display.is_viewable(window), "the settings window to close")
+        wait_for(lambda: "full_screen_key=Ctrl+Shift+F" in self.settings_text(), "the file")
+
+        before = self.display.geometry(self.game)
+        self.display.click(before[0] + before[2] // 2, before[1] + before[3] // 2)  # the page
+        wait_for(lambda: self.display.active_window() == self.game, "the game to be active")
+        self.display.key("ctrl+shift+f")
+        wait_for(lambda: self.display.geometry(self.game) == (0, 0, SCREEN_W, SCREEN_H),
+                 "the chosen key to cover the screen")
+        self.display.key("ctrl+shift+f")
+        wait_for(lambda: self.display.geometry(self.game) == before, "the windowed placement")
+        # The build's key is the page's now: it gets it, and the window stays as it is.
+        self.site.reports.clear()
+        self.display.key("F11", "x")
+        wait_for(lambda: "x" in self.site.report_values("key"), "the page's own key after F11")
+        self.assertIn("F11", self.site.report_values("key"))
+        self.assertEqual(self.display.geometry(self.game), before)
 
     def test_mute_and_screenshot_keys_are_other_programs_own_while_they_are_active(self):
         seen = self.wait_audio(False)

@@ -6,7 +6,7 @@ import os
 import sys
 import unittest
 
-from harness import OPERATOR_URL, SCREEN_H, SCREEN_W, descendants, tray_icons, wait_for
+from harness import OPERATOR_URL, descendants, tray_icons, wait_for
 from test_game_window import LauncherCase
 
 ROUNDS = int(os.environ.get("ORVENHAL_SOAK_ROUNDS", "5"))
@@ -29,11 +29,7 @@ def pss_mb(pid):
 
 class Soak(LauncherCase):
     def enter_game(self, n):
-        url = OPERATOR_URL + f"/game?client=2&round={n}"
-        self.site.send("/micro", "go:" + url)
-        wait_for(lambda: url in self.site.report_values("loaded"), f"game round {n}")
-        wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
-        return self.display.window("Orvenhal", pid=self.client.pid)
+        return self.open_game(OPERATOR_URL + f"/game?client=2&round={n}", f"game round {n}")
 
     def leave_game(self, game):
         self.click_control(game, "FormGame.xml", "closebtn")
@@ -59,19 +55,15 @@ class Soak(LauncherCase):
         windowed = self.display.geometry(game)
         start = pss_mb(self.client.pid)
         for n in range(ROUNDS):
-            self.click_control(game, "FormGame.xml", "fullscreenbtn")
             try:
-                wait_for(lambda: self.display.geometry(game) == (0, 0, SCREEN_W, SCREEN_H),
-                         f"full screen, round {n}")
+                self.enter_full_screen(game)
             except Exception:
                 self.screenshot(f"full-screen-round-{n}")
                 sys.stderr.write(f"geometry {self.display.geometry(game)} windowed {windowed}\n")
                 raise
-            bar = self.display.window("FormGame", pid=self.client.pid)
-            self.click_control(bar, "FormFullScreen.xml", "fullscreenbtn")
+            self.click_control(self.full_screen_bar(), "FormFullScreen.xml", "fullscreenbtn")
             wait_for(lambda: self.display.geometry(game) == windowed, "windowed again")
-            wait_for(lambda: not self.display.windows(name="^FormGame$", pid=self.client.pid),
-                     "the bar to close")
+            wait_for(lambda: not self.bar_shown(), "the bar to close")
         self.report("full-screen round trips", start, pss_mb(self.client.pid))
 
         start = pss_mb(self.client.pid)
@@ -87,7 +79,7 @@ class Soak(LauncherCase):
         self.leave_game(game)
         self.assertTrue(self.client.running())
         self.assertEqual(tray_icons(self.display), [])
-        self.assertEqual(self.display.windows(name="^FormGame$", pid=self.client.pid), [])
+        self.assertFalse(self.bar_shown())
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 """The program starts as the real thing and ends cleanly however its launcher is closed."""
 
+import os
+import subprocess
 import unittest
 
-from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, PUBLISHER_URL, wait_for
+from harness import (ClientCase, LOGIN_OFFSET, OPERATOR_PORT, PUBLISHER_URL, build_dir,
+                     wait_for)
 from fixture_site import FixtureSite
 
 
@@ -58,6 +61,48 @@ class Startup(ClientCase):
                     # The login page is part of the launcher: closing it closes the launcher.
                     self.display.close_window(self.login_browser())
                 self.assert_exits_cleanly()
+
+
+class QuietStart(ClientCase):
+    """What a player sees on the terminal: the engine's report of its set-up only when asked."""
+
+    def test_the_engines_start_up_report_only_when_asked(self):
+        with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
+            for rules, shown in ((None, False), ("qt.webenginecontext.info=true", True)):
+                with self.subTest(QT_LOGGING_RULES=rules):
+                    site.reports.clear()
+                    env = {"QT_LOGGING_RULES": rules} if rules else {}
+                    self.start_client(extra_env=env, name=f"orvenhal-{shown}")
+                    launcher = self.launcher()
+                    wait_for(lambda: site.report_values("loaded"), "the login page to load")
+                    self.display.close_window(launcher)
+                    self.assert_exits_cleanly()
+                    output = self.client.output()
+                    for line in ("qt.webenginecontext:", "Init Parameters:"):
+                        self.assertEqual(line in output, shown, output[-3000:])
+
+
+class NoDisplayOutput(unittest.TestCase):
+    def run_without_display(self, extra_env):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        home = os.path.join(build_dir(), "quiet-no-display-home")
+        self.addCleanup(subprocess.run, ["rm", "-rf", home])
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), **extra_env)
+        result = subprocess.run([os.path.join(build_dir(), "orvenhal")], env=env,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        return result.stderr
+
+    def test_only_the_clients_own_words_unless_qt_is_asked(self):
+        self.assertEqual(self.run_without_display({}).splitlines(), [
+            "orvenhal: cannot open a window: no graphical display could be opened "
+            "(DISPLAY is not set).",
+            "Start Orvenhal from a desktop session."])
+        # Qt's own account of its plugins, for whoever debugs them; the client's words last.
+        told = self.run_without_display({"QT_DEBUG_PLUGINS": "1"})
+        self.assertIn("qt.core.plugin", told)
+        self.assertTrue(told.rstrip().endswith("Start Orvenhal from a desktop session."), told)
 
 
 if __name__ == "__main__":

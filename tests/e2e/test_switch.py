@@ -41,7 +41,7 @@ class Switch(ClientCase):
         x, y, w, h = self.display.geometry(game)
         self.assertEqual((w, h), (GAME_W, GAME_H))
         ax, ay, aw, ah = self.display.work_area()
-        self.assertEqual((x, y), ((ax + aw - GAME_W) // 2, (ay + ah - GAME_H) // 2))
+        self.assertEqual((x, y), (ax + (aw - GAME_W) // 2, ay + (ah - GAME_H) // 2))
         # The login page went back to its start behind the scenes.
         wait_for(lambda: len(self.site.requested("/micro")) >= 2, "the login page to reload")
         self.screenshot("game")

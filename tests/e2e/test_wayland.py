@@ -5,7 +5,7 @@ bar, and the boss key with a StatusNotifierItem tray work there."""
 import re
 import unittest
 
-from harness import OPERATOR_URL, wait_for
+from harness import OPERATOR_URL, holds_for, wait_for
 from skin_layout import control_center
 from test_desktops import LAUNCHER_SIZE, LOGIN_PAGE, SessionBus
 from test_game_window import LauncherCase
@@ -15,13 +15,15 @@ SIZE = (1366, 768)
 PAGE_GREEN = (0x2a, 0x6e, 0x3f)  # the fixture page's background
 
 
-class WaylandDesktop(LauncherCase):
+class WaylandCase(LauncherCase):
+    portal = False  # whether the desktop offers global shortcuts through its portal
+
     def make_display(self):
         return WaylandSession(workdir=self.workdir, size=SIZE)
 
     def start_client(self, executable=None, extra_env=None, name="orvenhal"):
         # The desktop's tray speaks StatusNotifierItem on the session bus.
-        self.bus = SessionBus(self.workdir).__enter__()
+        self.bus = SessionBus(self.workdir, portal=self.portal).__enter__()
         self.addCleanup(self.bus.__exit__)
         env = dict(extra_env or {}, DBUS_SESSION_BUS_ADDRESS=self.bus.address)
         return super().start_client(executable, env, name)
@@ -43,6 +45,9 @@ class WaylandDesktop(LauncherCase):
         cx, cy = control_center("FormGame.xml", name, (x, y), (w, h))
         self.display.click(cx, cy)
 
+
+
+class WaylandDesktop(WaylandCase):
     def test_login_page_full_screen_and_boss_key(self):
         launcher = self.display.geometry(self.launcher_wid)
         s = launcher[2] / LAUNCHER_SIZE[0]
@@ -78,16 +83,32 @@ class WaylandDesktop(LauncherCase):
         wait_for(lambda: self.shows_page(x + w // 2, y + h // 2), "the game page on the screen")
         self.screenshot("game")
 
+        # The page follows the window's size at once: from the moment the window covers the
+        # screen, the page reaches its far corners; no look finds it at its windowed size.
         self.click_game(game, "fullscreenbtn")
-        wait_for(lambda: self.display.geometry(game) == (0, 0) + SIZE, "the game to cover the screen")
-        wait_for(lambda: self.shows_page(5, SIZE[1] - 5) and self.shows_page(SIZE[0] - 5, 40),
-                 "the game on the whole screen")
-        bar = self.display.window("FormGame", pid=self.client.pid)
+        looks = []
+
+        def covered():
+            full = self.display.geometry(game) == (0, 0) + SIZE
+            corners = (self.shows_page(5, SIZE[1] - 5), self.shows_page(SIZE[0] - 5, SIZE[1] - 5))
+            if full:
+                looks.append(corners)
+            return full and all(corners)
+
+        wait_for(covered, "the game page on the whole screen", interval=0)
+        self.assertEqual(looks[0], (True, True), f"the page's corners, look by look: {looks}")
+        bar = self.full_screen_bar()
         wait_for(lambda: self.display.geometry(bar)[1] == -33, "the bar to hide", timeout=10)
         self.screenshot("full-screen")
         self.display.move_mouse(SIZE[0] // 2, 0)
         wait_for(lambda: self.display.geometry(bar)[1] == -1, "the bar to come down")
-        bx, by, bw, bh = self.display.geometry(bar)
+        # The game has the keyboard in full screen here too: Esc with the pointer on the bar is
+        # the way back, as its button is.
+        self.display.key("Escape")
+        wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" not in self.display.window_states(game) and
+                 self.display.geometry(game)[:2] != (0, 0), "the windowed game")
+        self.enter_full_screen(game, click=lambda name: self.click_game(game, name))
+        bx, by, bw, bh = self.display.geometry(self.full_screen_bar())
         cx, cy = control_center("FormFullScreen.xml", "fullscreenbtn", (bx, by), (bw, bh))
         self.display.click(cx, cy)
         wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" not in self.display.window_states(game) and
@@ -97,6 +118,81 @@ class WaylandDesktop(LauncherCase):
         wait_for(lambda: not self.display.is_viewable(game), "the game to hide")
         item = wait_for(self.bus.items, "the tray item")[0]
         self.bus.item_call(item, "item.Activate(0, 0, dbus_interface='org.kde.StatusNotifierItem')")
+        wait_for(lambda: self.display.is_viewable(game), "the game to come back")
+
+
+class BossKeyCase(WaylandCase):
+    """The boss key under XWayland: an X key grab, which reaches the program only while one of
+    its X windows has the keyboard, so it hides the game but cannot bring it back."""
+
+    def open_game(self):
+        url = OPERATOR_URL + "/game?client=2&server=1"
+        self.site.send("/micro", "go:" + url)
+        wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
+        game = self.display.window("Orvenhal", pid=self.client.pid)
+        wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
+        return game
+
+    def notices(self):
+        return self.display.windows(name="^OrvenhalNotice$", pid=self.client.pid)
+
+    def press_boss_key(self, game):
+        self.display.key("ctrl+alt+b", window=game)
+        wait_for(lambda: not self.display.is_viewable(game), "the game to hide")
+
+    def back_by_tray(self, game):
+        item = wait_for(self.bus.items, "the tray item")[0]
+        self.bus.item_call(item, "item.Activate(0, 0, dbus_interface='org.kde.StatusNotifierItem')")
+        wait_for(lambda: self.display.is_viewable(game), "the game to come back")
+
+
+
+class WaylandBossKey(BossKeyCase):
+    def test_without_global_shortcuts_the_first_use_says_how_the_game_comes_back(self):
+        game = self.open_game()
+        self.press_boss_key(game)
+        # Over where the game was, while it is away.
+        notice = wait_for(self.notices, "the notice")[0]
+        self.assertTrue(self.display.is_viewable(notice))
+        x, y, w, h = self.display.geometry(game)
+        # Weston fades a window out: until then the page shows through.
+        wait_for(lambda: sum(abs(a - b) for a, b in zip(self.pixel(x + w // 2, y + h // 2),
+                                                        PAGE_GREEN)) > 120,
+                 "the game off the screen", timeout=10)
+        self.screenshot("boss-key-notice")
+        self.back_by_tray(game)
+        wait_for(lambda: not self.notices(), "the notice to go")
+        # Once: the second time the key hides the game without a word.
+        self.press_boss_key(game)
+        holds_for(lambda: not self.notices(), "a second notice", 2)
+        self.back_by_tray(game)
+
+
+class WaylandPortalBossKey(BossKeyCase):
+    """A desktop whose portal offers global shortcuts: the boss key is bound there, and the
+    desktop's report of a press brings the game back."""
+
+    portal = True
+
+    def bound(self):
+        out = self.bus.call("p = bus.get_object('org.freedesktop.portal.Desktop',"
+                            " '/org/freedesktop/portal/desktop')",
+                            "for i, t, d in p.Bound(dbus_interface='test.GlobalShortcuts'):",
+                            "    print(i, t, d, sep='\\t')")
+        return [line.split("\t") for line in out.splitlines() if line]
+
+    def test_the_desktop_brings_the_game_back_through_its_portal(self):
+        game = self.open_game()
+        boss = wait_for(lambda: [b for b in self.bound() if b[1] == "CTRL+ALT+b"],
+                        "the boss key bound at the portal")[0]
+        self.assertEqual(boss[2], "Orvenhal: CTRL+ALT+b")
+        press = f"p.Press({boss[0]!r}, dbus_interface='test.GlobalShortcuts')"
+        call = ("p = bus.get_object('org.freedesktop.portal.Desktop',"
+                " '/org/freedesktop/portal/desktop')")
+        self.bus.call(call, press)
+        wait_for(lambda: not self.display.is_viewable(game), "the game to hide")
+        self.assertEqual(self.notices(), [])
+        self.bus.call(call, press)
         wait_for(lambda: self.display.is_viewable(game), "the game to come back")
 
 

@@ -250,7 +250,11 @@ class Profile(ClientCase):
             self.start_client(name="first")
             launcher = self.launcher()
             wait_for(lambda: site.report_values("loaded"), "the login page")
-            site.send("/micro", "go:" + OPERATOR_URL + "/micro?again=1")
+            again = OPERATOR_URL + "/micro?again=1"
+            site.send("/micro", "go:" + again)
+            # The next command to the page that has loaded: one poll can carry both, and a frame
+            # added to the page that is leaving never loads.
+            wait_for(lambda: again in site.report_values("loaded"), "the page again")
             # Both cookies set: the session one by the page, the lasting one by a request.
             site.send("/micro", "frame:" + OPERATOR_URL + "/keep")
             wait_for(lambda: any("session=yes" in c and "kept=yes" in c for c in cookies(site)),

@@ -28,8 +28,11 @@ from fixture_site import FixtureSite  # noqa: E402
 from png_image import read_png  # noqa: E402
 
 PREFIX = "usr"
-PROGRAM_DIR = f"{PREFIX}/lib/orvenhal"
-BIN_LINK = f"{PREFIX}/bin/orvenhal"
+PROGRAM_DIR = f"{PREFIX}/libexec/orvenhal"
+SKIN_DIR = f"{PREFIX}/share/games/orvenhal/skin"
+BIN_LINK = f"{PREFIX}/games/orvenhal"
+MANUAL_PAGE = f"{PREFIX}/share/man/man6/orvenhal.6.gz"
+DOC_DIR = f"{PREFIX}/share/doc/orvenhal"
 PNG_ICON = f"{PREFIX}/share/icons/hicolor/256x256/apps/orvenhal.png"
 SVG_ICON = f"{PREFIX}/share/icons/hicolor/scalable/apps/orvenhal.svg"
 # What no ELF header of ours names: the engine's helper process (Qt WebEngine starts it by its
@@ -53,6 +56,7 @@ def setUpModule():
     if len(debs) != 1:
         raise AssertionError(f"cpack made {debs!r}, expected one .deb\n{result.stdout}")
     _package["deb"] = debs[0]
+    _package["cpack said"] = result.stdout + result.stderr
 
 
 def run(*args, check=True, timeout=120):
@@ -197,9 +201,36 @@ class PackageFields(unittest.TestCase):
             run("dpkg-deb", "--control", _package["deb"], control)
             self.assertEqual(sorted(os.listdir(control)), ["control", "md5sums"])
 
+    def test_cpack_says_nothing_but_its_progress(self):
+        self.assertNotRegex(_package["cpack said"], r"(?i)warning|error")
+
+    def test_lintian_reports_nothing(self):
+        # Debian's own checks of a binary package, with every tag shown: errors, warnings and
+        # the informational, pedantic and experimental ones, and what the package overrides.
+        result = run("lintian", "-EvIL", "+pedantic", "--tag-display-limit", "0",
+                     "--show-overrides", _package["deb"], check=False, timeout=600)
+        tags = re.findall(r"(?m)^[EWIPX]: .*$", result.stdout)
+        self.assertEqual(tags, [], result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # The one override, with its reason in res/debian/lintian-overrides: a first revision
+        # for an operator's own repository has no Debian bug to close.
+        overridden = re.findall(r"(?m)^O: orvenhal: (\S+)", result.stdout)
+        self.assertEqual(overridden, ["initial-upload-closes-no-bugs"], result.stdout)
+
+    def test_changelog_names_this_version_and_maintainer(self):
+        with tempfile.TemporaryDirectory(prefix="orvenhal-deb-") as unpacked:
+            run("dpkg-deb", "-x", _package["deb"], unpacked)
+            changelog = os.path.join(unpacked, DOC_DIR, "changelog.Debian.gz")
+            for field in ("Version", "Maintainer"):
+                with self.subTest(field=field):
+                    shown = run("dpkg-parsechangelog", "-l", changelog, "--show-field", field)
+                    self.assertEqual(shown.stdout.strip(), self.fields[field])
+
     def test_depends_are_runtime_packages_this_machine_satisfies(self):
         depends = parse_depends(self.fields["Depends"])
-        names = {name for group in depends for name, _, _ in group}
+        listed = [name for group in depends for name, _, _ in group]
+        names = set(listed)
+        self.assertEqual(len(listed), len(names), f"a package named twice: {self.fields['Depends']}")
         for name in sorted(names):
             with self.subTest(package=name):
                 self.assertFalse(name.endswith("-dev") or name.endswith("-dev-bin"),
@@ -264,13 +295,18 @@ class InstalledPackage(unittest.TestCase):
         link = self.root.at(BIN_LINK)
         program = self.root.at(f"{PROGRAM_DIR}/orvenhal")
         self.assertTrue(os.path.islink(link))
-        self.assertEqual(os.readlink(link), "../lib/orvenhal/orvenhal")
+        self.assertEqual(os.readlink(link), "../libexec/orvenhal/orvenhal")
         self.assertEqual(os.path.realpath(link), os.path.realpath(program))
         with open(program, "rb") as f:
             self.assertEqual(f.read(4), b"\x7fELF")
         self.assertEqual(os.stat(program).st_mode & 0o777, 0o755)
 
-        skin = self.root.at(f"{PROGRAM_DIR}/skin")
+        # The program finds its skins beside itself, through a link to where data belongs.
+        self.assertEqual(os.readlink(self.root.at(f"{PROGRAM_DIR}/skin")),
+                         "../../share/games/orvenhal/skin")
+        skin = self.root.at(SKIN_DIR)
+        self.assertEqual(os.path.realpath(self.root.at(f"{PROGRAM_DIR}/skin")),
+                         os.path.realpath(skin))
         self.assertIn("FormLogin.xml", os.listdir(skin))
         self.assertEqual(tree(skin), source_skin_files())
         for name in sorted(source_skin_files()):
@@ -290,8 +326,10 @@ class InstalledPackage(unittest.TestCase):
         # Nothing else: in particular not the demo site, which is a development tool.
         desktop = os.path.relpath(self.root.desktop_file(), self.root.path)
         metainfo = os.path.relpath(self.root.metainfo_file(), self.root.path)
-        expected = {BIN_LINK, f"{PROGRAM_DIR}/orvenhal", PNG_ICON, SVG_ICON, desktop, metainfo}
-        expected |= {f"{PROGRAM_DIR}/skin/{name}" for name in source_skin_files()}
+        expected = {BIN_LINK, f"{PROGRAM_DIR}/orvenhal", f"{PROGRAM_DIR}/skin", PNG_ICON,
+                    SVG_ICON, desktop, metainfo, MANUAL_PAGE, f"{DOC_DIR}/copyright",
+                    f"{DOC_DIR}/changelog.Debian.gz", f"{PREFIX}/share/lintian/overrides/orvenhal"}
+        expected |= {f"{SKIN_DIR}/{name}" for name in source_skin_files()}
         installed = {p for p in tree(self.root.path) if not p.startswith("var/lib/dpkg/")}
         self.assertEqual(installed, expected)
 
@@ -314,7 +352,7 @@ class InstalledPackage(unittest.TestCase):
         self.assertIn("Game", entry["Categories"].split(";"))
         self.assertTrue(entry["StartupWMClass"])
         # Exec and Icon name what the package installed, the way a desktop looks them up.
-        self.assertTrue(os.path.exists(self.root.at(f"{PREFIX}/bin/{entry['Exec']}")))
+        self.assertTrue(os.path.exists(self.root.at(f"{PREFIX}/games/{entry['Exec']}")))
         self.assertEqual({os.path.splitext(os.path.basename(p))[0] for p in (PNG_ICON,
                                                                               SVG_ICON)},
                          {entry["Icon"]})
@@ -327,7 +365,7 @@ class InstalledPackage(unittest.TestCase):
                          os.path.basename(desktop))
         self.assertEqual(component.findtext("url[@type='homepage']"), PUBLISHER_URL)
         binary = component.findtext("provides/binary")
-        self.assertTrue(os.path.exists(self.root.at(f"{PREFIX}/bin/{binary}")))
+        self.assertTrue(os.path.exists(self.root.at(f"{PREFIX}/games/{binary}")))
         self.assertIsNotNone(component.find("content_rating[@type='oars-1.1']"))
         releases = component.findall("releases/release")
         self.assertTrue(releases)

@@ -9,6 +9,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.abspath(os.path.join(HERE, "..", "..", "cmake", "package_settings.cmake"))
 
 GOOD = {
+    "ORVENHAL_OPERATOR_URL": "https://game.example.com",
     "ORVENHAL_PUBLISHER_URL": "https://www.example.com",
     "ORVENHAL_PACKAGE_MAINTAINER": "Example Games <packages@example.com>",
     "ORVENHAL_PACKAGE_RELEASE": "1",
@@ -24,6 +25,8 @@ def check(**settings):
 class PackageSettings(unittest.TestCase):
     def test_good_settings_pass(self):
         for settings in ({}, {"ORVENHAL_PUBLISHER_URL": "http://127.0.0.1:8731"},
+                         {"ORVENHAL_OPERATOR_URL": "http://127.0.0.1:8730"},
+                         {"ORVENHAL_OPERATOR_URL": "https://s1.game-example.cn:8443"},
                          {"ORVENHAL_PACKAGE_RELEASE": "2~rc1"},
                          {"ORVENHAL_PACKAGE_MAINTAINER": "Zhang San <zs@example.cn>"}):
             with self.subTest(settings=settings):
@@ -31,7 +34,14 @@ class PackageSettings(unittest.TestCase):
                 self.assertEqual(result.returncode, 0, result.stderr)
 
     def test_each_bad_setting_stops_with_its_name_and_value(self):
-        for name, value in (("ORVENHAL_PUBLISHER_URL", "www.example.com"),
+        for name, value in (("ORVENHAL_OPERATOR_URL", "game.example.com/"),
+                            ("ORVENHAL_OPERATOR_URL", "game.example.com"),
+                            ("ORVENHAL_OPERATOR_URL", "https://game.example.com/"),
+                            ("ORVENHAL_OPERATOR_URL", "https://game.example.com/micro"),
+                            ("ORVENHAL_OPERATOR_URL", "https://game.example.com:port"),
+                            ("ORVENHAL_OPERATOR_URL", "javascript:alert(1)"),
+                            ("ORVENHAL_OPERATOR_URL", ""),
+                            ("ORVENHAL_PUBLISHER_URL", "www.example.com"),
                             ("ORVENHAL_PUBLISHER_URL", "https://www.example.com/"),
                             ("ORVENHAL_PUBLISHER_URL", "https://www.example.com/a?b&c"),
                             ("ORVENHAL_PUBLISHER_URL", "ftp://www.example.com"),

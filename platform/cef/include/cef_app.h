@@ -1,10 +1,17 @@
 // The process-level entry points of the browser interface and CefApp, the application object.
 //
-// Order in a program: CefExecuteProcess (always -1 here), CefInitialize, windows and browsers,
-// then CefShutdown; CefRunMessageLoop / CefQuitMessageLoop around the program's own loop. All of
-// them are for the main thread (the one that made the QApplication), except CefQuitMessageLoop,
-// which any thread may call. The layer holds a reference to the application object from
+// Order in a program, as the framework documents it: CefExecuteProcess (always -1 here),
+// CefInitialize, windows and browsers, the message loop, then, once the last browser has had
+// its OnBeforeClose, one CefShutdown. The loop is either the framework's (settings'
+// multi_threaded_message_loop 0: CefRunMessageLoop, ended by CefQuitMessageLoop) or the
+// program's own (1: neither of the two may be called). All of them are for the main thread (the
+// one that made the QApplication). The layer holds a reference to the application object from
 // CefInitialize to CefShutdown.
+//
+// A use the framework forbids is refused with a message on standard error ("cef: ..."), never
+// smoothed over: CefRunMessageLoop or CefQuitMessageLoop with multi_threaded_message_loop, a
+// quit while no loop runs, a second CefShutdown, CefShutdown before CefInitialize, inside the
+// loop or a callback, or while a browser is still open.
 #pragma once
 
 #include <windows.h>
@@ -50,14 +57,13 @@ int CefExecuteProcess(const CefMainArgs& args, CefRefPtr<CefApp> application,
 bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
                    CefRefPtr<CefApp> application, void* windows_sandbox_info);
 
-// Runs the main thread's event loop until CefQuitMessageLoop. Returns at once when a quit was
-// already asked for (a request is never forgotten), before CefInitialize or after CefShutdown.
+// Runs the main thread's message loop (window messages included, as on Windows) until
+// CefQuitMessageLoop or WM_QUIT. Single-threaded mode only.
 void CefRunMessageLoop();
-// Asks CefRunMessageLoop to return, now or whenever it is next called. Any thread.
+// Ends the running CefRunMessageLoop. Main thread, while that loop runs.
 void CefQuitMessageLoop();
-// Closes every browser still open (each gets its OnBeforeClose), then frees the profile, after
-// which the engine's helper processes end. Safe to call more than once and before CefInitialize.
-// Called from inside a browser callback, it runs on the main thread's next turn instead.
+// Frees the profile, after which the engine's helper processes end. Once, on the main thread,
+// after the loop has returned and every browser has closed.
 void CefShutdown();
 
 // Runs pending work of the main thread's event loop once, without waiting.

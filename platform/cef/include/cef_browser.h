@@ -29,7 +29,6 @@ class CefBrowser : public virtual CefBase {
   // Unique in the process, counted from 1; never reused.
   virtual int GetIdentifier() = 0;
   virtual bool IsPopup() = 0;
-  virtual bool HasDocument() = 0;
 
   virtual CefRefPtr<CefFrame> GetMainFrame() = 0;
   // The main frame: Qt WebEngine does not say which frame has the focus.
@@ -38,11 +37,6 @@ class CefBrowser : public virtual CefBase {
   virtual bool IsLoading() = 0;
   virtual void Reload() = 0;
   virtual void ReloadIgnoreCache() = 0;
-  virtual void StopLoad() = 0;
-  virtual bool CanGoBack() = 0;
-  virtual void GoBack() = 0;
-  virtual bool CanGoForward() = 0;
-  virtual void GoForward() = 0;
 };
 
 class CefBrowserHost : public virtual CefBase {

@@ -18,9 +18,6 @@ class CefFrame : public virtual CefBase {
   // Show `string_val` (HTML) in this frame, with `url` as its address where the engine allows
   // (in the main frame it does; a sub-frame shows the text as its srcdoc).
   virtual void LoadString(const CefString& string_val, const CefString& url) = 0;
-  // Run script in this frame's document. Results and errors are not reported back.
-  virtual void ExecuteJavaScript(const CefString& code, const CefString& script_url,
-                                 int start_line) = 0;
   virtual void Reload() = 0;
 
   virtual bool IsMain() = 0;

@@ -36,8 +36,6 @@ class CefLifeSpanHandler : public virtual CefBase {
     return false;
   }
   virtual void OnAfterCreated(CefRefPtr<CefBrowser> /*browser*/) {}
-  // Never called: pages cannot make a browser modal here.
-  virtual bool RunModal(CefRefPtr<CefBrowser> /*browser*/) { return false; }
   // Return true when the client closes the browser's window itself; false lets the layer
   // destroy the browser's window now.
   virtual bool DoClose(CefRefPtr<CefBrowser> /*browser*/) { return false; }

@@ -14,10 +14,13 @@
 
 struct CefSettings {
   size_t size = 0;
-  int single_process = 0;                // "--single-process"
-  int no_sandbox = 0;                    // "--no-sandbox" (as root the sandbox is always off)
-  CefString browser_subprocess_path;     // ignored: Qt WebEngine runs its own QtWebEngineProcess
-  int multi_threaded_message_loop = 0;   // ignored: callbacks always arrive on the main thread
+  int single_process = 0;             // "--single-process"
+  int no_sandbox = 0;                 // "--no-sandbox" (as root the sandbox is always off)
+  CefString browser_subprocess_path;  // ignored: Qt WebEngine runs its own QtWebEngineProcess
+  // 0: the framework's single-threaded loop, CefRunMessageLoop / CefQuitMessageLoop. 1: the
+  // program runs its own loop and those two are refused. Either way the callbacks arrive on
+  // the main thread here (the framework's own UI thread is a thread apart with 1).
+  int multi_threaded_message_loop = 0;
   int windowless_rendering_enabled = 0;  // ignored, with a message: no off-screen rendering
   int command_line_args_disabled = 0;    // 1: the process's own argv switches are not used
   CefString cache_path;                  // the profile's folder; empty: nothing is kept on disk

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLoggingCategory>
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <string>
@@ -129,6 +130,13 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   line->Freeze();
   context.SetGlobalCommandLine(line);
 
+  // Qt WebEngine reports its whole set-up on every start (some thirty lines of
+  // "qt.webenginecontext:"); the framework says nothing of the kind. Whoever wants the report
+  // asks Qt for it: QT_LOGGING_RULES outranks rules set here, and a rules file of the user's
+  // own (QT_LOGGING_CONF) is left to say what it says.
+  if (!qEnvironmentVariableIsSet("QT_LOGGING_CONF")) {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+  }
   QWebEngineProfile* profile = cefqt::MakeProfile(settings, options.accept_language, problems);
   for (const std::string& problem : problems) Report(problem);
   context.Start(application, settings, profile);
@@ -149,26 +157,63 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
 void CefRunMessageLoop() {
   Context& context = Context::Get();
   if (!cefqt::OnMainThread()) {
-    Report("CefRunMessageLoop must be called on the main thread; returning at once");
+    Report("CefRunMessageLoop must be called on the main thread; refused");
     return;
   }
-  if (context.QuitRequested() || !context.Running()) return;
+  if (!context.Running()) {
+    Report(context.ShutDown() ? "CefRunMessageLoop after CefShutdown; refused"
+                              : "CefRunMessageLoop before CefInitialize; refused");
+    return;
+  }
+  if (context.Settings().multi_threaded_message_loop) {
+    Report(
+        "CefRunMessageLoop with multi_threaded_message_loop set; refused (that mode leaves the "
+        "message loop to the program)");
+    return;
+  }
+  if (context.LoopRunning()) {
+    Report("CefRunMessageLoop is already running; refused");
+    return;
+  }
   context.RunLoop();
 }
 
-void CefQuitMessageLoop() { Context::Get().RequestQuit(); }
+void CefQuitMessageLoop() {
+  Context& context = Context::Get();
+  if (!cefqt::OnMainThread()) {
+    Report("CefQuitMessageLoop must be called on the main thread; refused");
+    return;
+  }
+  if (!context.LoopRunning()) {
+    Report(context.Running() && context.Settings().multi_threaded_message_loop
+               ? "CefQuitMessageLoop with multi_threaded_message_loop set; refused (there is no "
+                 "CefRunMessageLoop to end)"
+               : "CefQuitMessageLoop while no CefRunMessageLoop runs; refused");
+    return;
+  }
+  context.RequestQuit();
+}
 
 void CefShutdown() {
   Context& context = Context::Get();
-  if (!context.Running()) return;
   if (!cefqt::OnMainThread()) {
-    Report("CefShutdown must be called on the main thread; ignored");
+    Report("CefShutdown must be called on the main thread; refused");
     return;
   }
-  if (context.InCallback()) {
-    // Destroying a page from inside one of its own signals would pull the engine's state away
-    // under it; the callback unwinds first.
-    cefqt::PostToMain([] { CefShutdown(); });
+  if (!context.Running()) {
+    Report(context.ShutDown() ? "CefShutdown was already called; refused"
+                              : "CefShutdown before CefInitialize; refused");
+    return;
+  }
+  if (context.LoopRunning() || context.InCallback()) {
+    Report(
+        "CefShutdown inside CefRunMessageLoop or a browser callback; refused (call it after the "
+        "loop has returned)");
+    return;
+  }
+  if (const size_t open = context.OpenBrowsers().size(); open > 0) {
+    Report("CefShutdown with " + std::to_string(open) +
+           " browser(s) still open; refused (close them and wait for OnBeforeClose first)");
     return;
   }
   CloseEverything();

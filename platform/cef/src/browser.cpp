@@ -302,8 +302,6 @@ bool BrowserImpl::IsSame(CefRefPtr<CefBrowser> that) {
   return that.get() == static_cast<CefBrowser*>(this);
 }
 
-bool BrowserImpl::HasDocument() { return Usable("HasDocument") && !page_->url().isEmpty(); }
-
 CefRefPtr<CefFrame> BrowserImpl::GetMainFrame() { return main_frame_.get(); }
 
 CefRefPtr<CefFrame> BrowserImpl::GetFocusedFrame() { return main_frame_.get(); }
@@ -316,24 +314,6 @@ void BrowserImpl::Reload() {
 
 void BrowserImpl::ReloadIgnoreCache() {
   if (Usable("ReloadIgnoreCache")) page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
-}
-
-void BrowserImpl::StopLoad() {
-  if (Usable("StopLoad")) page_->triggerAction(QWebEnginePage::Stop);
-}
-
-bool BrowserImpl::CanGoBack() { return Usable("CanGoBack") && page_->history()->canGoBack(); }
-
-void BrowserImpl::GoBack() {
-  if (Usable("GoBack")) page_->triggerAction(QWebEnginePage::Back);
-}
-
-bool BrowserImpl::CanGoForward() {
-  return Usable("CanGoForward") && page_->history()->canGoForward();
-}
-
-void BrowserImpl::GoForward() {
-  if (Usable("GoForward")) page_->triggerAction(QWebEnginePage::Forward);
 }
 
 void BrowserImpl::CloseBrowser(bool /*force_close*/) {

@@ -62,17 +62,11 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool IsSame(CefRefPtr<CefBrowser> that) override;
   int GetIdentifier() override { return id_; }
   bool IsPopup() override { return popup_; }
-  bool HasDocument() override;
   CefRefPtr<CefFrame> GetMainFrame() override;
   CefRefPtr<CefFrame> GetFocusedFrame() override;
   bool IsLoading() override;
   void Reload() override;
   void ReloadIgnoreCache() override;
-  void StopLoad() override;
-  bool CanGoBack() override;
-  void GoBack() override;
-  bool CanGoForward() override;
-  void GoForward() override;
 
   // CefBrowserHost
   CefRefPtr<CefBrowser> GetBrowser() override { return this; }

@@ -1,7 +1,6 @@
 #include "context.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QStringList>
 #include <QThread>
 
@@ -38,7 +37,6 @@ QWebEngineProfile* Context::Stop() {
   running_ = false;
   shut_down_ = true;
   app_ = nullptr;
-  if (loop_ != nullptr) loop_->quit();
   return std::exchange(profile_, nullptr);
 }
 
@@ -87,18 +85,23 @@ std::vector<CefRefPtr<BrowserImpl>> Context::OpenBrowsers() {
 
 void Context::RequestQuit() {
   quit_requested_ = true;
-  // The loop lives on the main thread; ending it there keeps this safe from any thread.
-  PostToMain([this] {
-    if (loop_ != nullptr) loop_->quit();
-  });
+  // The loop may be waiting in GetMessageW for a window message; this one only wakes it.
+  PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void Context::RunLoop() {
-  QEventLoop loop;
-  loop_ = &loop;
-  // Checked again with the loop registered: a quit posted in between finds it.
-  if (!quit_requested_ && running_) loop.exec();
-  loop_ = nullptr;
+  loop_running_ = true;
+  quit_requested_ = false;
+  MSG msg{};
+  while (!quit_requested_ && running_) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    // WM_QUIT ends the framework's loop on Windows too; -1 is a queue that cannot be waited on.
+    if (got <= 0) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  loop_running_ = false;
+  quit_requested_ = false;
 }
 
 }  // namespace cefqt

@@ -17,7 +17,6 @@
 #include "command_line.h"
 
 class QWebEngineProfile;
-class QEventLoop;
 
 namespace cefqt {
 
@@ -53,7 +52,7 @@ class Context {
   void RemoveBrowser(const BrowserImpl* browser);
   std::vector<CefRefPtr<BrowserImpl>> OpenBrowsers();
 
-  // Client callbacks in progress on the main thread; CefShutdown waits for them to unwind.
+  // Client callbacks in progress on the main thread; CefShutdown is refused inside one.
   class CallbackScope {
    public:
     CallbackScope() { ++Get().callback_depth_; }
@@ -63,8 +62,9 @@ class Context {
   };
   bool InCallback() const { return callback_depth_ > 0; }
 
-  // The run loop and the quit request, which is never forgotten once made.
-  bool QuitRequested() const { return quit_requested_.load(); }
+  // The single-threaded run loop (main thread): it dispatches the window layer's messages, as
+  // the framework's loop does on Windows, until a quit request or WM_QUIT.
+  bool LoopRunning() const { return loop_running_; }
   void RequestQuit();
   void RunLoop();
 
@@ -73,7 +73,8 @@ class Context {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> shut_down_{false};
-  std::atomic<bool> quit_requested_{false};
+  bool loop_running_ = false;
+  bool quit_requested_ = false;
   CefRefPtr<CefApp> app_;
   CefSettings settings_;
   QWebEngineProfile* profile_ = nullptr;
@@ -81,7 +82,6 @@ class Context {
   std::atomic<int> last_browser_id_{0};
   std::atomic<int64_t> last_frame_id_{0};
   int callback_depth_ = 0;
-  QEventLoop* loop_ = nullptr;
 
   std::mutex browsers_lock_;
   std::vector<CefRefPtr<BrowserImpl>> browsers_;  // open browsers, oldest first

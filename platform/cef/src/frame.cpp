@@ -114,23 +114,6 @@ void FrameImpl::LoadString(const CefString& string_val, const CefString& url) {
   });
 }
 
-void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& /*script_url*/,
-                                  int /*start_line*/) {
-  CefRefPtr<FrameImpl> self(this);
-  const QString script = FromCef(code);
-  PostToMain([self, script] {
-    if (!self->IsValid()) return;
-    if (self->main_) {
-      self->browser_->Page()->runJavaScript(script);
-      return;
-    }
-    // Only a same-origin sub-frame lets the main document run script in it.
-    self->ActOnSubFrame(
-        QStringLiteral("ExecuteJavaScript"),
-        QStringLiteral("function (frame, code) { frame.contentWindow.eval(code); }"), script);
-  });
-}
-
 void FrameImpl::Reload() {
   CefRefPtr<FrameImpl> self(this);
   PostToMain([self] {

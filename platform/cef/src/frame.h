@@ -25,8 +25,6 @@ class FrameImpl : public CefFrame {
 
   void LoadURL(const CefString& url) override;
   void LoadString(const CefString& string_val, const CefString& url) override;
-  void ExecuteJavaScript(const CefString& code, const CefString& script_url,
-                         int start_line) override;
   void Reload() override;
   bool IsMain() override { return main_; }
   bool IsValid() override;

@@ -12,9 +12,6 @@ namespace cefqt {
 
 namespace {
 
-// One profile per folder; the name only has to be stable between runs.
-const QString kStorageName = QStringLiteral("Orvenhal");
-
 QString FromCef(const CefString& text) { return QString::fromStdU16String(text.ToString16()); }
 
 // The folder, made if needed and readable by the user alone (a browser profile holds cookies).
@@ -61,7 +58,8 @@ QWebEngineProfile* MakeProfile(const CefSettings& settings, const std::string& a
   if (!cachePath.isEmpty()) {
     const QString root = QDir::cleanPath(QDir::current().absoluteFilePath(cachePath));
     if (PrepareFolder(root, problems)) {
-      profile = new QWebEngineProfile(kStorageName);
+      // One profile per folder; its name only has to be stable between runs: the folder's own.
+      profile = new QWebEngineProfile(QFileInfo(root).fileName());
       profile->setPersistentStoragePath(root);
       profile->setCachePath(root + QStringLiteral("/Cache"));
       profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);

@@ -122,7 +122,6 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   m_PaintManager.AttachDialog(root);
   m_PaintManager.AddNotifier(this);
   const SIZE size = m_PaintManager.GetInitSize();
-  FitFixedLayout(size);
   if (size.cx > 0 && size.cy > 0)
     SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -130,21 +129,6 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   UpdateCaptionButtons();
   InitWindow();
   return 0;
-}
-
-void WindowImplBase::FitFixedLayout(SIZE size) {
-  if (size.cx <= 0 || size.cy <= 0 || m_PaintManager.GetSizeBox() != 0 ||
-      m_PaintManager.GetExactPlacement() || (GetWindowLongW(m_hWnd, GWL_STYLE) & WS_CHILD))
-    return;
-  RECT area{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) return;
-  const double fit = std::min({1.0, static_cast<double>(area.right - area.left) / size.cx,
-                               static_cast<double>(area.bottom - area.top) / size.cy});
-  // Down to a whole fiftieth: the sizes a skin is drawn in (and the login page's 900 x 650) are
-  // multiples of 50 pixels, which then come out as whole pixels, exactly in proportion.
-  const double scale = std::floor(fit * 50.0) / 50.0;
-  // A window placed over a scaled owner has its owner's scale already.
-  if (scale > 0.0 && scale < win32::GetWindowScale(m_hWnd)) win32::SetWindowScale(m_hWnd, scale);
 }
 
 LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled) {

@@ -100,6 +100,14 @@ void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
   if (bShow && bTakeFocus && !IsIconic(m_hWnd)) SetForegroundWindow(m_hWnd);
 }
 
+bool CWindowWnd::SetDrawingScale(double scale) {
+  return m_hWnd != nullptr && win32::SetWindowScale(m_hWnd, scale) != FALSE;
+}
+
+double CWindowWnd::GetDrawingScale() const {
+  return m_hWnd != nullptr ? win32::GetWindowScale(m_hWnd) : 1.0;
+}
+
 void CWindowWnd::CenterWindow() {
   if (!m_hWnd || !IsWindow(m_hWnd)) return;
   RECT window{};

@@ -1,4 +1,4 @@
-// The part of the Windows API that Orvenhal calls, for platforms that do not have it.
+// The part of the Windows API that the program calls, for platforms that do not have it.
 //
 // On Windows this header is the system's own <windows.h>; here it declares the same names with
 // the same shapes, implemented over Qt 6 by the library "orvenhal_win32". Everything runs on the
@@ -9,6 +9,23 @@
 //  - WCHAR is wchar_t, which is 32 bits wide here: "wide text" is UTF-32 on this platform.
 //  - Paths use '/' as the separator.
 //  - Handles are never reused while the process lives, so a stale handle is simply invalid.
+//  - SetWindowPos and MoveWindow put a window where they are asked, as Windows' do; fitting it
+//    to the work area is the caller's business. Windows caps a resizable window at the screen's
+//    size plus its frame (WM_GETMINMAXINFO's default ptMaxTrackSize); here the window manager
+//    may cap or move a managed window that does not fit the screen, and the program learns of
+//    it by WM_MOVE / WM_SIZE.
+//  - RegisterHotKey grabs the key on X11. Under XWayland a grab reaches the program only while
+//    one of its X windows has the keyboard; where the Wayland desktop's portal offers global
+//    shortcuts the key is bound there as well (the desktop may show the user a dialog for it),
+//    and where it offers none RegisterHotKey succeeds with GetLastError() ERROR_NOT_SUPPORTED
+//    ("registered, but only while the program has the keyboard"), the way CreateMutexW
+//    succeeds with ERROR_ALREADY_EXISTS. A caller that wants to know clears the last error
+//    first; on Windows it stays clear.
+//  - A window's taskbar entry follows Windows' rule (an unowned window that is no tool window,
+//    or one with WS_EX_APPWINDOW), decided when the window is shown; changing the extended style
+//    of a visible window takes effect at its next show, as on Windows.
+//  - The layer knows no program: what the desktop shows of one (the windows' WM_CLASS, the
+//    tray item's title) is the executable's name, with a capital for the class, as X11 has it.
 #pragma once
 
 #include <cstddef>
@@ -341,6 +358,9 @@ typedef struct _GUID {
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_APPWINDOW 0x00040000L
+// Never becomes the active window by a click or by being shown; SetForegroundWindow still
+// activates it, as on Windows.
+#define WS_EX_NOACTIVATE 0x08000000L
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -435,6 +455,7 @@ typedef struct _NOTIFYICONDATAW {
 #define ERROR_PATH_NOT_FOUND 3
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_INVALID_THREAD_ID 1444
 #define ERROR_ALREADY_EXISTS 183
 #define ERROR_SHARING_VIOLATION 32
 #define ERROR_FILE_EXISTS 80
@@ -513,7 +534,6 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
 // user32: finding the top-level windows of other processes (here: those the window manager
 // manages, shown or minimised), by window class and title (either may be null for any). Such a
 // handle answers IsWindowVisible, GetWindowTextW and SetForegroundWindow.
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName);
 
 // user32: focus and activation
@@ -521,7 +541,7 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 // The window the desktop counts as active, the program's own or another's (a handle that
-// answers as FindWindowW's do); null when none is.
+// answers as FindWindowExW's do); null when none is.
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
 // The state of a key as the program's messages have seen it: the high bit while it is down.
@@ -540,6 +560,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Only the main thread has a message queue here: a thread id other than the main thread's (as
+// GetCurrentThreadId reports it there, once that thread has looked at its queue) fails with
+// ERROR_INVALID_THREAD_ID.
+BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001

@@ -28,8 +28,8 @@
 namespace win32::detail {
 namespace {
 
-constexpr const char* kClassProperty = "_ORVENHAL_WIN32_CLASS";
-constexpr const char* kPostedMessage = "_ORVENHAL_WIN32_POSTED_MESSAGE";
+constexpr const char* kClassProperty = "_QT_WIN32_LAYER_CLASS";
+constexpr const char* kPostedMessage = "_QT_WIN32_LAYER_POSTED_MESSAGE";
 
 Window XidOf(HWND hwnd) {
   return static_cast<Window>(reinterpret_cast<uintptr_t>(hwnd) & ~kForeignHandleBit);
@@ -66,20 +66,7 @@ std::wstring TitleOf(Display* display, Window window) {
 
 // The window manager's list of the windows it manages (shown or minimised), oldest first.
 std::vector<Window> ManagedWindows(Display* display) {
-  std::vector<Window> windows;
-  const Atom property = XInternAtom(display, "_NET_CLIENT_LIST", False);
-  Atom actualType = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 65536, False, XA_WINDOW,
-                         &actualType, &format, &count, &after, &data) == Success &&
-      data != nullptr && format == 32) {
-    const auto* ids = reinterpret_cast<const unsigned long*>(data);
-    windows.assign(ids, ids + count);
-  }
-  if (data != nullptr) XFree(data);
-  return windows;
+  return RootWindowList(display, "_NET_CLIENT_LIST");
 }
 
 // Top-level windows of this program that the window manager does not manage (hidden ones):
@@ -274,10 +261,6 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
     return HandleOf(w);
   }
   return nullptr;
-}
-
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-  return FindWindowExW(nullptr, nullptr, className, windowName);
 }
 
 BOOL ChangeWindowMessageFilterEx(HWND hwnd, UINT message, DWORD action, PCHANGEFILTERSTRUCT) {

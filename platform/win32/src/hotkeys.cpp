@@ -3,18 +3,23 @@
 
 #include "keys.h"
 #include "messages.h"
+#include "portal_shortcuts.h"
 #include "registry.h"
 #include "thread.h"
 #include "x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <X11/keysym.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace win32::detail {
@@ -29,6 +34,7 @@ struct Hotkey {
   unsigned xModifiers = 0;
   bool down = false;
   xcb_timestamp_t releaseTime = 0;
+  bool viaPortal = false;  // the desktop's portal delivers it; the X grab is let go
 };
 
 std::vector<Hotkey>& Hotkeys() {
@@ -78,6 +84,7 @@ int CatchGrabError(Display*, XErrorEvent* error) {
 }
 
 void Ungrab(Display* display, const Hotkey& hotkey) {
+  if (hotkey.viaPortal) return;  // let go already
   const Window root = DefaultRootWindow(display);
   for (unsigned variant : LockVariants(display))
     XUngrabKey(display, static_cast<int>(hotkey.keycode), hotkey.xModifiers | variant, root);
@@ -150,19 +157,82 @@ void InstallFilterOnce() {
   (void)filter;
 }
 
+// Under XWayland a key grab reaches the program only while one of its X windows has the
+// keyboard. Where the Wayland desktop offers global shortcuts through its portal, the hotkeys
+// are bound there too; a key the desktop binds is then let go by X, so that a press is reported
+// once.
+std::string PortalId(const Hotkey& hotkey) { return "hotkey-" + std::to_string(hotkey.id); }
+
+std::string PortalTrigger(const Hotkey& hotkey, Display* display) {
+  std::string trigger;
+  if (hotkey.modifiers & MOD_CONTROL) trigger += "CTRL+";
+  if (hotkey.modifiers & MOD_ALT) trigger += "ALT+";
+  if (hotkey.modifiers & MOD_SHIFT) trigger += "SHIFT+";
+  if (hotkey.modifiers & MOD_WIN) trigger += "LOGO+";
+  const char* name = XKeysymToString(XkbKeycodeToKeysym(display, hotkey.keycode, 0, 0));
+  return trigger + (name != nullptr ? name : "");
+}
+
+void BindToPortal() {
+  Display* display = X11Display();
+  if (display == nullptr) return;
+  std::vector<portal::Shortcut> shortcuts;
+  for (const Hotkey& hotkey : Hotkeys()) {
+    std::string title;
+    if (RecordPtr record = FindRecord(hotkey.hwnd); record && record->widget)
+      title = record->widget->windowTitle().toStdString() + ": ";
+    const std::string trigger = PortalTrigger(hotkey, display);
+    shortcuts.push_back({PortalId(hotkey), trigger, title + trigger});
+  }
+  portal::BindShortcuts(shortcuts, [](const std::vector<std::string>& bound) {
+    Display* x = X11Display();
+    for (Hotkey& hotkey : Hotkeys()) {
+      if (hotkey.viaPortal ||
+          std::find(bound.begin(), bound.end(), PortalId(hotkey)) == bound.end())
+        continue;
+      if (x != nullptr) Ungrab(x, hotkey);
+      hotkey.viaPortal = true;
+    }
+  });
+}
+
+// Registrations made together (a window's keys, as it opens) are bound in one session.
+void ScheduleBindToPortal() {
+  static bool scheduled = false;
+  if (scheduled) return;
+  scheduled = true;
+  portal::SetActivationHandler([](const std::string& id) {
+    for (const Hotkey& hotkey : Hotkeys()) {
+      if (PortalId(hotkey) != id) continue;
+      const WORD modifiers = static_cast<WORD>(hotkey.modifiers & ~MOD_NOREPEAT);
+      Enqueue(hotkey.hwnd, WM_HOTKEY, static_cast<WPARAM>(hotkey.id),
+              MAKELPARAM(modifiers, hotkey.vk));
+    }
+  });
+  QTimer::singleShot(0, qGuiApp, [] {
+    scheduled = false;
+    BindToPortal();
+  });
+}
+
+bool PortalInUse() { return IsXWayland() && portal::GlobalShortcutsOffered(); }
+
 }  // namespace
 
 void RemoveWindowHotkeys(HWND hwnd) {
   Display* display = X11Display();
   auto& hotkeys = Hotkeys();
+  bool removed = false;
   for (auto it = hotkeys.begin(); it != hotkeys.end();) {
     if (it->hwnd == hwnd) {
       if (display != nullptr) Ungrab(display, *it);
       it = hotkeys.erase(it);
+      removed = true;
     } else {
       ++it;
     }
   }
+  if (removed && PortalInUse()) ScheduleBindToPortal();
 }
 
 void RemoveAllHotkeys() {
@@ -213,6 +283,13 @@ BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
   }
   InstallFilterOnce();
   Hotkeys().push_back(hotkey);
+  if (PortalInUse()) {
+    ScheduleBindToPortal();
+  } else if (IsXWayland()) {
+    // Registered, but it reaches the program only while one of its windows has the keyboard:
+    // said the way Windows says "done, but" (as CreateMutexW does with ERROR_ALREADY_EXISTS).
+    SetLastError(ERROR_NOT_SUPPORTED);
+  }
   return TRUE;
 }
 
@@ -223,6 +300,7 @@ BOOL UnregisterHotKey(HWND hwnd, int id) {
     if (it->hwnd == hwnd && it->id == id) {
       if (Display* display = X11Display()) Ungrab(display, *it);
       hotkeys.erase(it);
+      if (PortalInUse()) ScheduleBindToPortal();
       return TRUE;
     }
   }

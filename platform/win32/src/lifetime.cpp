@@ -4,6 +4,7 @@
 #include "hotkeys.h"
 #include "icons.h"
 #include "messages.h"
+#include "owned_stacking.h"
 #include "placement.h"
 #include "styles.h"
 #include "text.h"
@@ -158,6 +159,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     RecordPtr owner = TopLevelOf(parentRecord);
     record->owner = owner->hwnd;
     qtParent = owner->widget;
+    KeepOwnedWindowsAboveOwners();
     // A window placed over a scaled owner is drawn at the owner's scale; one with a taskbar
     // entry of its own is a main window in its own right.
     if (!(exStyle & WS_EX_APPWINDOW)) record->scale = owner->scale;

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,18 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
+[[noreturn]] void NoDisplay() {
+  const QByteArray display = qgetenv("DISPLAY");
+  std::fprintf(stderr,
+               "%s: cannot open a window: no graphical display could be opened "
+               "(DISPLAY is %s).\nStart %s from a desktop session.\n",
+               program_invocation_short_name,
+               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData(),
+               program_invocation_short_name);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 // Qt ends the process with abort() when it cannot open its display (no DISPLAY, an X server
 // that refuses us, no platform plugin). That happens only while the application object is
 // made; there, the program says so in its own words and ends with 1 instead of a core dump.
@@ -31,14 +45,8 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
     if (g_previousHandler != nullptr) g_previousHandler(type, context, text);
     return;
   }
-  const QByteArray display = qgetenv("DISPLAY");
   (void)text;  // Qt's own words were printed before it gave up, and blame the installation
-  std::fprintf(stderr,
-               "orvenhal: cannot open a window: no graphical display could be opened "
-               "(DISPLAY is %s).\nStart Orvenhal from a desktop session.\n",
-               display.isEmpty() ? "not set" : ("\"" + display + "\"").constData());
-  std::fflush(stderr);
-  std::_Exit(1);
+  NoDisplay();
 }
 
 }  // namespace
@@ -54,6 +62,8 @@ int main(int argc, char** argv) {
 #endif
 
   win32::detail::X11EvenOnWayland x11;
+  // Said before Qt tries, so that the player reads why and not Qt's notes on its plugins.
+  if (win32::detail::X11DisplayMissing(argc, argv)) NoDisplay();
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.
@@ -72,10 +82,12 @@ int main(int argc, char** argv) {
     x11.Restore();  // Qt has read it
     // The program ends when wWinMain returns, not when Qt sees its last window close.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The program's name: the title of its tray item (StatusNotifierItem) and the class part of
-    // the windows' WM_CLASS; their instance part stays the executable's name ("orvenhal"),
-    // which the desktop entry's StartupWMClass names.
-    QCoreApplication::setApplicationName(QStringLiteral("Orvenhal"));
+    // The title of the program's tray item (StatusNotifierItem) and the class part of its
+    // windows' WM_CLASS: the executable's name with a capital, the X11 custom for a class; the
+    // instance part stays the executable's name, which a desktop entry's StartupWMClass names.
+    QString name = QCoreApplication::applicationName();
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    QCoreApplication::setApplicationName(name);
     // As on Windows, where a window without an icon of its own shows the executable's (its
     // first icon resource), every window carries the program's icon.
     const QStringList icons =

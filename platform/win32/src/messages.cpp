@@ -35,6 +35,8 @@ Queue& TheQueue() {
 }
 
 std::atomic<bool> g_wakePending{false};
+// The main thread's id as GetCurrentThreadId gives it, known once that thread has used its queue.
+std::atomic<DWORD> g_mainThreadId{0};
 int g_procedureDepth = 0;
 
 QEvent::Type WakeEventType() {
@@ -210,6 +212,16 @@ void PostQuitMessage(int exitCode) {
   WakeMainThread();
 }
 
+BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (OnMainThread()) g_mainThreadId = GetCurrentThreadId();
+  if (threadId == 0 || threadId != g_mainThreadId.load()) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  Enqueue(nullptr, msg, wParam, lParam);
+  return TRUE;
+}
+
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (msg == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -220,6 +232,7 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return -1;
   }
+  g_mainThreadId = GetCurrentThreadId();
   if (hwnd != nullptr && !FindRecordOrFail(hwnd)) return -1;
   for (;;) {
     DeleteDestroyedWidgets();

@@ -61,7 +61,7 @@ bool PrivateFolder(const char* path) {
 std::string LockFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/' && PrivateFolder(runtime)) return runtime;
-  const std::string folder = "/tmp/orvenhal-locks-" + std::to_string(getuid());
+  const std::string folder = "/tmp/win32-locks-" + std::to_string(getuid());
   mkdir(folder.c_str(), 0700);
   return PrivateFolder(folder.c_str()) ? folder : std::string();
 }

@@ -85,17 +85,7 @@ QScreen* ScreenOf(HMONITOR monitor) {
 HMONITOR MonitorFromRect(const RECT* rect, DWORD flags) {
   WIN32_ON_MAIN_THREAD(MonitorFromRect(rect, flags));
   if (rect == nullptr) return nullptr;
-  const QRect wanted = ToQRect(*rect).translated(DesktopOrigin());
-  QScreen* best = nullptr;
-  long long bestArea = 0;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    const QRect common = screen->geometry() & wanted;
-    const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
-    if (area > bestArea) {
-      bestArea = area;
-      best = screen;
-    }
-  }
+  QScreen* best = ScreenAround(ToQRect(*rect).translated(DesktopOrigin()));
   if (best == nullptr && flags != MONITOR_DEFAULTTONULL) best = PrimaryScreen();
   return best != nullptr ? HandleOf(best) : nullptr;
 }
@@ -110,7 +100,7 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
   const QPoint origin = DesktopOrigin();
   info->rcMonitor = ToRect(screen->geometry().translated(-origin));
   // The work area of that screen: its part of the window manager's work area.
-  info->rcWork = ToRect(WorkAreaAround(screen->geometry()).translated(-origin));
+  info->rcWork = ToRect(WorkAreaOf(screen).translated(-origin));
   info->dwFlags = screen == PrimaryScreen() ? MONITORINFOF_PRIMARY : 0;
   return TRUE;
 }

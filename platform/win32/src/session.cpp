@@ -1,12 +1,32 @@
 // X11 in Wayland sessions: XWayland gives the program the windows it needs.
 #include "session.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+// Last: Xlib's macros.
+#include <X11/Xlib.h>
+
 namespace win32::detail {
+
+bool X11DisplayMissing(int argc, char** argv) {
+  // Whoever debugs Qt's plugin loading wants to hear Qt.
+  if (std::getenv("QT_DEBUG_PLUGINS") != nullptr) return false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "--platform")
+      return false;
+  }
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform != nullptr && *platform != '\0' && std::string_view(platform) != "xcb") return false;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return true;
+  XCloseDisplay(display);
+  return false;
+}
 
 X11EvenOnWayland::X11EvenOnWayland() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -17,8 +37,9 @@ X11EvenOnWayland::X11EvenOnWayland() {
   if (!named && std::getenv("WAYLAND_DISPLAY") == nullptr) return;  // Qt picks X11 itself
   if (std::getenv("DISPLAY") == nullptr) {
     std::fprintf(stderr,
-                 "orvenhal: this Wayland session offers no XWayland (DISPLAY is not set); the "
-                 "client needs an X display. Turn on XWayland in the desktop's settings.\n");
+                 "%s: this Wayland session offers no XWayland (DISPLAY is not set); the "
+                 "program needs an X display. Turn on XWayland in the desktop's settings.\n",
+                 program_invocation_short_name);
   }
   if (hadValue_) saved_ = strdup(platform);
   setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -3,6 +3,12 @@
 
 namespace win32::detail {
 
+// True when Qt would open an X display (no other platform named in QT_QPA_PLATFORM or with
+// -platform) and none opens: Qt would then print its own complaints about its platform plugin
+// before it gives up, which blame the installation rather than the missing display. False
+// while QT_DEBUG_PLUGINS asks for Qt's own account.
+bool X11DisplayMissing(int argc, char** argv);
+
 // From construction until Restore (or destruction), around the making of the application
 // object: Qt talks X11 even in a Wayland session, through the desktop's XWayland. The program
 // places its windows itself, keeps owned windows over their owner and shows one window (the

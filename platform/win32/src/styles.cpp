@@ -14,7 +14,8 @@ namespace {
 
 // The flag bits the layer decides; Qt adds hints of its own to the rest.
 constexpr Qt::WindowFlags kManagedFlags = Qt::WindowType_Mask | Qt::FramelessWindowHint |
-                                          Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint;
+                                          Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint |
+                                          Qt::WindowDoesNotAcceptFocus;
 
 void ApplyStyle(const RecordPtr& record, DWORD value) {
   QWidget* widget = record->widget;
@@ -51,7 +52,16 @@ Qt::WindowFlags TopLevelFlags(const WindowRecord& record) {
   flags |= Qt::FramelessWindowHint;
   if (record.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   if (record.exactPlacement) flags |= Qt::BypassWindowManagerHint;
+  // A click leaves the active window as it was (the window manager is told the window wants no
+  // input focus).
+  if (record.exStyle & WS_EX_NOACTIVATE) flags |= Qt::WindowDoesNotAcceptFocus;
   return flags;
+}
+
+bool HasTaskbarEntry(const WindowRecord& record) {
+  if (record.IsChild() || record.embedded) return false;
+  if (record.exStyle & WS_EX_APPWINDOW) return true;
+  return record.owner == nullptr && !(record.exStyle & WS_EX_TOOLWINDOW);
 }
 
 void ApplyTopLevelFlags(const RecordPtr& record) {

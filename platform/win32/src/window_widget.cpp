@@ -6,6 +6,7 @@
 #include "paint.h"
 #include "foreign_windows.h"
 #include "placement.h"
+#include "styles.h"
 #include "x11.h"
 
 #include <QKeyEvent>
@@ -83,14 +84,19 @@ bool WindowWidget::event(QEvent* event) {
       // Qt makes a new native window under a shown window, without showing it again, when the
       // window's surface changes (the first OpenGL browser view inside it): the new one must
       // carry the class too, or another process looking for this window never finds it.
-      if (topLevel && !record->embedded && internalWinId() != 0)
+      if (topLevel && !record->embedded && internalWinId() != 0) {
         MarkWindowClass(this, record->className);
+        SetX11TaskbarEntry(this, HasTaskbarEntry(*record));
+      }
       return QWidget::event(event);
     case QEvent::Show:
       // Sent before the native window is mapped: the last moment to tell the window system
       // who owns it. Qt forgets the relation whenever it makes a new native window, so it is
       // set on every show.
-      if (topLevel && !record->embedded) MarkWindowClass(this, record->className);
+      if (topLevel && !record->embedded) {
+        MarkWindowClass(this, record->className);
+        SetX11TaskbarEntry(this, HasTaskbarEntry(*record));
+      }
       if (topLevel && parentWidget() != nullptr && windowHandle() != nullptr) {
         if (QWindow* owner = parentWidget()->window()->windowHandle()) {
           windowHandle()->setTransientParent(owner);

@@ -62,6 +62,7 @@ void TakeKeyboardFocus(QWidget* window) {
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace win32::detail {
@@ -94,46 +95,51 @@ bool IsXWayland() {
   return xwayland;
 }
 
-namespace {
-
-// A format-32 property of the root window, up to `count` values; empty when it is not there or
-// of another type.
-std::vector<long> RootProperty(Display* display, const char* name, Atom type, long count) {
+std::vector<unsigned long> RootWindowList(Display* display, const char* property) {
+  std::vector<unsigned long> windows;
   Atom actualType = 0;
   int format = 0;
-  unsigned long got = 0;
-  unsigned long after = 0;
+  unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status =
-      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, name), 0, count,
-                         False, type, &actualType, &format, &got, &after, &data);
-  std::vector<long> values;
-  if (status == Success && data != nullptr && actualType == type && format == 32) {
-    // Format 32 properties come as longs, whatever their width on the wire.
-    const auto* longs = reinterpret_cast<const long*>(data);
-    values.assign(longs, longs + got);
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False),
+                         0, 65536, False, XA_WINDOW, &actualType, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32) {
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(ids, ids + count);
   }
   if (data != nullptr) XFree(data);
-  return values;
-}
-
-}  // namespace
-
-bool X11WorkArea(QRect* area) {
-  Display* display = X11Display();
-  if (display == nullptr || area == nullptr) return false;
-  const std::vector<long> values = RootProperty(display, "_NET_WORKAREA", XA_CARDINAL, 4);
-  if (values.size() < 4) return false;
-  *area = QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
-                static_cast<int>(values[2]), static_cast<int>(values[3]));
-  return area->isValid();
+  return windows;
 }
 
 unsigned long X11ActiveWindow() {
   Display* display = X11Display();
   if (display == nullptr) return 0;
-  const std::vector<long> values = RootProperty(display, "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
-  return values.size() == 1 ? static_cast<unsigned long>(values[0]) : 0;
+  const std::vector<unsigned long> active = RootWindowList(display, "_NET_ACTIVE_WINDOW");
+  return active.empty() ? 0 : active.front();
+}
+
+bool X11WorkArea(QRect* area) {
+  Display* display = X11Display();
+  if (display == nullptr || area == nullptr) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status =
+      XGetWindowProperty(display, DefaultRootWindow(display), Intern(display, "_NET_WORKAREA"), 0,
+                         4, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+  bool found = false;
+  if (status == Success && data != nullptr && type == XA_CARDINAL && format == 32 && count >= 4) {
+    // Format 32 properties come as longs, whatever their width on the wire.
+    const auto* values = reinterpret_cast<const long*>(data);
+    *area = QRect(static_cast<int>(values[0]), static_cast<int>(values[1]),
+                  static_cast<int>(values[2]), static_cast<int>(values[3]));
+    found = area->isValid();
+  }
+  if (data != nullptr) XFree(data);
+  return found;
 }
 
 bool IconifyX11Window(QWidget* window) {
@@ -143,6 +149,40 @@ bool IconifyX11Window(QWidget* window) {
       XIconifyWindow(display, static_cast<::Window>(window->winId()), DefaultScreen(display)) != 0;
   XFlush(display);
   return sent;
+}
+
+void SetX11TaskbarEntry(QWidget* window, bool entry) {
+  Display* display = X11Display();
+  if (display == nullptr || window == nullptr || window->internalWinId() == 0) return;
+  const auto xwindow = static_cast<::Window>(window->internalWinId());
+  const Atom state = Intern(display, "_NET_WM_STATE");
+  const Atom skip[] = {Intern(display, "_NET_WM_STATE_SKIP_TASKBAR"),
+                       Intern(display, "_NET_WM_STATE_SKIP_PAGER")};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Atom> atoms;
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data != nullptr && type == XA_ATOM && format == 32) {
+    const auto* values = reinterpret_cast<const Atom*>(data);
+    atoms.assign(values, values + count);
+  }
+  if (data != nullptr) XFree(data);
+  const auto skipped = [&](Atom atom) { return std::find(atoms.begin(), atoms.end(), atom); };
+  for (const Atom atom : skip) {
+    if (entry) {
+      if (auto it = skipped(atom); it != atoms.end()) atoms.erase(it);
+    } else if (skipped(atom) == atoms.end()) {
+      atoms.push_back(atom);
+    }
+  }
+  XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()),
+                  static_cast<int>(atoms.size()));
+  XFlush(display);
 }
 
 void SetX11FullScreenState(QWidget* window, bool fullScreen) {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -18,6 +21,22 @@ struct ParseCase {
   bool muted;
   const char* error;  // a part of the error, for the refused ones; of the bad values, else
 };
+
+// How a case shows in test listings (which ctest takes its names from): its text, escaped, not
+// the bytes of its pointers.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << '"';
+  for (const char* p = c.text; *p != '\0'; ++p) {
+    if (*p == '\n') {
+      *os << "\\n";
+    } else if (*p == '\r') {
+      *os << "\\r";
+    } else {
+      *os << *p;
+    }
+  }
+  *os << '"';
+}
 
 class PlayerSettingsParse : public testing::TestWithParam<ParseCase> {};
 
@@ -68,7 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"zoom=nan\n", true, false, "zoom must be fit or a zoom level"},
                     ParseCase{"zoom=1x\n", true, false, "zoom must be fit or a zoom level"},
                     ParseCase{"muted=true\ngarbage\n", false, false, "line 2:"},
-                    ParseCase{"=true\n", false, false, "without a key"}));
+                    ParseCase{"=true\n", false, false, "without a key"}),
+    // Names from the case itself (the default would print the raw bytes of its pointers, which
+    // change at every build): what happens and the text's letters, e.g. "Reads_2_notemutedfalse".
+    [](const testing::TestParamInfo<ParseCase>& info) {
+      std::string name =
+          std::string(info.param.ok ? "Reads_" : "Refuses_") + std::to_string(info.index) + "_";
+      for (const char* p = info.param.text; *p != '\0'; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      }
+      return name;
+    });
 
 TEST(PlayerSettingsFormat, ReadsBackWhatItWroteWithTheUnknownKeys) {
   PlayerSettings settings;

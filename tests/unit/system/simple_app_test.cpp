@@ -18,16 +18,3 @@ TEST(SimpleApp, AppendsTheThreeSwitchesInOrderWithTheirPrefixWhateverTheProcess)
     EXPECT_TRUE(line->HasSwitch(CefString("disable-web-security")));
   }
 }
-
-TEST(SimpleApp, IsItsOwnBrowserProcessHandlerAndCountsReferences) {
-  CefRefPtr<SimpleApp> app(new SimpleApp());
-  EXPECT_TRUE(app->HasOneRef());
-  {
-    CefRefPtr<CefBrowserProcessHandler> handler = app->GetBrowserProcessHandler();
-    EXPECT_EQ(static_cast<CefBrowserProcessHandler*>(app.get()), handler.get());
-    EXPECT_FALSE(app->HasOneRef());
-  }
-  EXPECT_TRUE(app->HasOneRef());
-  EXPECT_EQ(app->GetRenderProcessHandler().get(), nullptr);
-  EXPECT_EQ(app->GetResourceBundleHandler().get(), nullptr);
-}

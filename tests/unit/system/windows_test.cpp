@@ -88,7 +88,8 @@ class ProgramWindows : public ::testing::Test {
 TEST_F(ProgramWindows, EveryWindowButTheLauncherFreesItselfOnceItsWindowIsGone) {
   bool barGone = false;
   auto* bar = new Watched<CDuiFormFullScreen>(&barGone);
-  ASSERT_NE(bar->Create(nullptr, L"FormGame", WS_POPUP, WS_EX_TOOLWINDOW), nullptr);
+  ASSERT_NE(bar->Create(nullptr, CDuiFormFullScreen::kWindowName, WS_POPUP, WS_EX_TOOLWINDOW),
+            nullptr);
   DestroyWindow(bar->GetHWND());
   EXPECT_TRUE(barGone) << "the full-screen bar";
 

@@ -402,26 +402,20 @@ TEST(Geometry, AScaledWindowKeepsItsOwnPixelsForItselfItsChildrenAndWhatItOwns) 
   EXPECT_EQ(win32::WidgetFromHwnd(owned.hwnd())->geometry(), QRect(300 + 242, 250 + 109, 450, 325));
 }
 
-TEST(Geometry, AWindowWithACaptionIsFittedToTheWorkAreaWhenSizedNotWhenMoved) {
+TEST(Geometry, SetWindowPosPutsAWindowWithACaptionExactlyWhereItIsAsked) {
+  // As Windows' own: fitting a window to the work area is the caller's business.
   const QRect area = WorkArea();
   TestWindow window({.style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
                      .x = area.x(),
                      .y = area.y(),
                      .width = 200,
                      .height = 100});
-  // Larger than the work area: it takes the work area.
-  SetWindowPos(window.hwnd(), HWND_TOP, (area.right() + 1 - 4000) / 2,
-               (area.bottom() + 1 - 3000) / 2, 4000, 3000, SWP_SHOWWINDOW);
-  EXPECT_EQ(Rect(window.hwnd()), area);
-  // Where it fits it goes where it was asked, centred or not.
-  SetWindowPos(window.hwnd(), nullptr, area.x() + 10, area.y() + 20, 300, 200, SWP_NOZORDER);
-  EXPECT_EQ(Rect(window.hwnd()), QRect(area.x() + 10, area.y() + 20, 300, 200));
-  // A move alone (a drag) may take it partly off the screen.
-  SetWindowPos(window.hwnd(), nullptr, area.x() - 150, area.y() + 20, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
-  EXPECT_EQ(Rect(window.hwnd()).topLeft(), QPoint(area.x() - 150, area.y() + 20));
-  // Without a caption (full screen) nothing is fitted.
-  TestWindow popup({.style = WS_POPUP | WS_VISIBLE});
-  SetWindowPos(popup.hwnd(), nullptr, -10, -10, 4000, 3000, SWP_NOZORDER);
-  EXPECT_EQ(Rect(popup.hwnd()), QRect(-10, -10, 4000, 3000));
+  const QRect larger(area.x() - 40, area.y() - 30, area.width() + 400, area.height() + 300);
+  SetWindowPos(window.hwnd(), HWND_TOP, larger.x(), larger.y(), larger.width(), larger.height(),
+               SWP_SHOWWINDOW);
+  EXPECT_EQ(Rect(window.hwnd()), larger);
+  ASSERT_FALSE(window.ReceivedOf(WM_SIZE).empty());
+  EXPECT_EQ(window.ReceivedOf(WM_SIZE).back().lParam, MAKELPARAM(larger.width(), larger.height()));
+  SetWindowPos(window.hwnd(), nullptr, area.x() - 150, area.y() + 20, 300, 200, SWP_NOZORDER);
+  EXPECT_EQ(Rect(window.hwnd()), QRect(area.x() - 150, area.y() + 20, 300, 200));
 }

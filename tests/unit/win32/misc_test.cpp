@@ -172,12 +172,23 @@ TEST(Threads, WindowCallsFromAnotherThreadRunOnTheMainThread) {
   EXPECT_EQ(window.Count(WM_MOVE), 2u);
 }
 
-TEST(Misc, ComAndClock) {
-  EXPECT_EQ(CoInitialize(nullptr), S_OK);
-  EXPECT_EQ(OleInitialize(nullptr), S_OK);
-  CoUninitialize();
-  const DWORD a = GetTickCount();
-  const DWORD b = GetTickCount();
-  EXPECT_LE(a, b);
-  EXPECT_NE(GetCurrentThreadId(), DWORD{0});
+TEST(Threads, AThreadMessageReachesOnlyTheMainThreadsQueue) {
+  // The main thread's queue knows its id once that thread has used it.
+  MSG msg{};
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+  const DWORD main = GetCurrentThreadId();
+  ASSERT_TRUE(PostThreadMessageW(main, WM_USER + 7, 3, 4));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, nullptr);
+  EXPECT_EQ(msg.wParam, WPARAM{3});
+  EXPECT_EQ(msg.lParam, LPARAM{4});
+
+  SetLastError(0);
+  EXPECT_FALSE(PostThreadMessageW(main + 1, WM_USER + 7, 0, 0));
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_THREAD_ID});
+  // From another thread, to the main one: queued there, as on Windows.
+  std::thread other([main] { EXPECT_TRUE(PostThreadMessageW(main, WM_USER + 8, 5, 0)); });
+  other.join();
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_USER + 8, WM_USER + 8, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, WPARAM{5});
 }

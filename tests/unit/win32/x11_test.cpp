@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 using namespace win32_test;
 
@@ -316,6 +319,17 @@ TEST(X11WindowManager, AltF4IsTheWindowsWmClose) {
             (std::vector<UINT>{WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
 }
 
+// A bar of the full-screen bar's size at the top of the screen, owned by `owner`.
+WindowOptions BarOptions(HWND owner, DWORD exStyle) {
+  return {.exStyle = exStyle,
+          .style = WS_POPUP,
+          .x = 535,
+          .y = 0,
+          .width = 210,
+          .height = 34,
+          .parent = owner};
+}
+
 TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // The full-screen bar: a topmost tool window that hides above the screen's top edge but for
   // its last row, and must see Esc.
@@ -323,13 +337,7 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   // As in the game: the full-screen window is up and active before the bar comes (else the
   // window manager, focusing the new window, may take the focus back from the bar).
   ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
-  TestWindow bar({.exStyle = WS_EX_TOOLWINDOW,
-                  .style = WS_POPUP,
-                  .x = 535,
-                  .y = 0,
-                  .width = 210,
-                  .height = 34,
-                  .parent = owner.hwnd()});
+  TestWindow bar(BarOptions(owner.hwnd(), WS_EX_TOOLWINDOW));
   ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
   SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -33, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   ShowWindow(bar.hwnd(), SW_SHOWNORMAL);
@@ -346,4 +354,78 @@ TEST(X11ExactPlacement, KeepsItsPlaceAndTakesTheKeyboard) {
   SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -1, 210, 34, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   EXPECT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -1); }));
   EXPECT_EQ(Rect(bar.hwnd()), QRect(535, -1, 210, 34));
+}
+
+TEST(X11ExactPlacement, AWindowThatNeverActivatesLeavesTheKeyboardWhereItWas) {
+  // The full-screen bar as the game has it now: shown, shown again and clicked, it never takes
+  // the keyboard from the full-screen window, whose keys go on arriving there.
+  TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 0, .y = 0, .width = 1280, .height = 1024});
+  ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == owner.hwnd(); }));
+  TestWindow bar(BarOptions(owner.hwnd(), WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE));
+  ASSERT_TRUE(win32::SetExactPlacement(bar.hwnd(), true));
+  ShowWindow(bar.hwnd(), SW_SHOW);
+  SetWindowPos(bar.hwnd(), HWND_TOPMOST, 535, -1, 210, 34, SWP_SHOWWINDOW);
+  ASSERT_TRUE(PumpUntil([&] { return ServerPosition(bar.hwnd()) == QPoint(535, -1); }));
+  Xdotool({"mousemove", "600", "10", "click", "1"});
+  ASSERT_TRUE(PumpUntil([&] { return bar.Count(WM_LBUTTONUP) > 0; }));
+  Xdotool({"key", "a"});
+  ASSERT_TRUE(PumpUntil([&] { return owner.Count(WM_KEYDOWN) > 0; }));
+  EXPECT_EQ(bar.Count(WM_KEYDOWN), 0u);
+  EXPECT_EQ(GetActiveWindow(), owner.hwnd());
+  // The program may still hand it the keyboard itself.
+  SetForegroundWindow(bar.hwnd());
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == bar.hwnd(); }));
+}
+
+namespace {
+
+bool SkipsTaskbar(HWND hwnd) {
+  Display* display = QtDisplay();
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  bool found = false;
+  if (XGetWindowProperty(display, win32::WidgetFromHwnd(hwnd)->winId(),
+                         XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + count, skip) != atoms + count;
+  }
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+}  // namespace
+
+TEST(X11Taskbar, OnlyWindowsWindowsWouldShowThereHaveAnEntry) {
+  TestWindow owner({.style = WS_POPUP | WS_VISIBLE, .x = 10, .y = 10, .width = 300, .height = 200});
+  struct Case {
+    const char* what;
+    DWORD exStyle;
+    bool owned;
+    bool entry;
+  } cases[] = {
+      {"an owned window", 0, true, false},
+      {"an owned window that asks for one", WS_EX_APPWINDOW, true, true},
+      {"a tool window", WS_EX_TOOLWINDOW, false, false},
+      {"a tool window that asks for one", WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, false, true},
+  };
+  EXPECT_FALSE(SkipsTaskbar(owner.hwnd())) << "an unowned window";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow window({.exStyle = c.exStyle,
+                       .style = WS_POPUP | WS_VISIBLE,
+                       .x = 50,
+                       .y = 50,
+                       .width = 100,
+                       .height = 80,
+                       .parent = c.owned ? owner.hwnd() : nullptr});
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window.hwnd()); }));
+    // Set before the window was mapped, and kept by the window manager.
+    EXPECT_EQ(SkipsTaskbar(window.hwnd()), !c.entry);
+  }
 }

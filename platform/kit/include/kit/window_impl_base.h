@@ -48,9 +48,5 @@ class WindowImplBase : public CWindowWnd,
   UINT GetClassStyle() const override;
   // Shows "maxbtn" or "restorebtn" as the window is restored or maximised.
   void UpdateCaptionButtons();
-  // A skin without a size box has one layout at one size; where that is larger than the work
-  // area, the window is drawn smaller as a whole rather than cut off.
-  void FitFixedLayout(SIZE size);
-
   CPaintManagerUI m_PaintManager;
 };

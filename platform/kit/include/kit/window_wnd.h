@@ -43,6 +43,13 @@ class CWindowWnd {
   // Gives the client area this size (-1 keeps that side); kit windows are frameless, so the
   // window rectangle is the client rectangle.
   void ResizeClient(int cx = -1, int cy = -1);
+  // Draws the window smaller as a whole, for a layout that is larger than the screen it is
+  // shown on: the window, its controls and the windows it creates owned by it afterwards keep
+  // their own sizes and coordinates, and each of their pixels takes `scale` pixels on the screen
+  // (0 < scale <= 1). False without a window, for a child or a scale out of range. Whether and
+  // how much is the program's choice. GetDrawingScale gives 1 for a window drawn as it is.
+  bool SetDrawingScale(double scale);
+  double GetDrawingScale() const;
   LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
   void PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 
