@@ -7,10 +7,7 @@
 #include "app/addresses.h"
 
 void OpenExternalUrl(const wchar_t* url) {
-  const HINSTANCE result = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOW);
-  if (reinterpret_cast<INT_PTR>(result) <= 32) {
-    ShellExecuteW(nullptr, L"open", L"iexplore", url, nullptr, SW_SHOW);
-  }
+  ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOW);
 }
 
 bool OpenPublisherLink(const wchar_t* controlName) {

@@ -1,5 +1,5 @@
-// Opens an address outside the program: the desktop's default handler first, "iexplore" if
-// that fails. Used by the launcher's and the game window's link buttons. Main thread.
+// Opens an address outside the program, with the desktop's default handler (on Windows the
+// user's default browser). Used by the link buttons and for pop-ups. Main thread.
 #pragma once
 
 void OpenExternalUrl(const wchar_t* url);

@@ -1,5 +1,7 @@
 #include "app/player_settings.h"
 
+#include <windows.h>
+
 #include <cef_string.h>
 
 #include <cstdint>
@@ -252,13 +254,22 @@ bool PlayerSettingsFile::Save(const PlayerSettings& settings, std::wstring& prob
   std::filesystem::path temp = path;
   temp += ".new";
   {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << FormatPlayerSettings(settings, m_others);
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
+    // Made afresh, never opened through whatever stands at the name: a left-over file or a
+    // link someone planted there goes (the link itself, not what it points to), and a new one
+    // that appears in between makes the save fail instead of being written through.
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    const HANDLE out = CreateFileW(temp.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::string text = FormatPlayerSettings(settings, m_others);
+    DWORD written = 0;
+    const bool ok =
+        out != INVALID_HANDLE_VALUE &&
+        WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+        written == text.size();
+    if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+    if (!ok) {
+      if (out != INVALID_HANDLE_VALUE) std::filesystem::remove(temp, ignored);
       problem = m_strPath + L": cannot write " + temp.wstring();
       return false;
     }

@@ -13,9 +13,16 @@ class SimpleApp : public CefApp, public CefBrowserProcessHandler {
                                      CefRefPtr<CefCommandLine> command_line) override;
   CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
 
-  // The switches every process gets, in the order they are appended.
-  static constexpr const char* kSwitches[] = {"--disable-web-security", "--enable-system-flash",
-                                              "--enable-npapi"};
+  // The switches every process gets, in the order they are appended. The first two are inert in
+  // today's Chromium (there are no plug-ins any more); the operator's pages were built to ask for
+  // them. Shared workers and WebTransport are off: the engine shows the client none of a shared
+  // worker's WebSockets and no WebTransport session, so the request guard could not judge them.
+  static constexpr const char* kSwitches[] = {"--enable-system-flash", "--enable-npapi",
+                                              "--disable-shared-workers"};
+  static constexpr const char* kDisabledBlinkFeatures = "WebTransport";
+  // Appended after them only in a build with the unsafe setting
+  // ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY.
+  static constexpr const char* kUnsafeWebSecuritySwitch = "--disable-web-security";
 
  private:
   IMPLEMENT_REFCOUNTING(SimpleApp);

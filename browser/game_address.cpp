@@ -2,7 +2,6 @@
 
 #include "browser/url_text.h"
 
-
 bool IsGameAddress(std::wstring_view url) {
   // Only a web address: the game window has no address bar, so a local file or another scheme
   // shown there would pass for the game (or for a login form) with nothing to tell them apart.

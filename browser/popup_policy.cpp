@@ -6,7 +6,7 @@
 #include <cwctype>
 #include <string>
 
-bool IsOpenablePopupTarget(std::wstring_view url) {
+bool IsWebAddress(std::wstring_view url) {
   // The engine hands us a parsed, canonical URL, but a page controls its text: accept only a
   // scheme that is exactly http or https followed by "://" and a host, with no control
   // characters anywhere that a receiving program might split on.
@@ -43,5 +43,21 @@ bool HandOffBudget::Take(unsigned long long nowMs) {
   if (m_nLeft == 0) return false;
   if (m_nLeft == m_nBurst) m_nLastRefill = nowMs;  // a full budget starts its refill afresh
   --m_nLeft;
+  return true;
+}
+
+PopupStorm::PopupStorm(unsigned stormCount, unsigned long long windowMs, unsigned long long calmMs)
+    : m_nStormCount(stormCount), m_nWindowMs(windowMs), m_nCalmMs(calmMs) {}
+
+bool PopupStorm::Refuse(unsigned long long nowMs) {
+  if (nowMs < m_nCalmUntil) return true;
+  if (!m_bCounting || nowMs - m_nWindowStart > m_nWindowMs) {
+    m_bCounting = true;
+    m_nWindowStart = nowMs;
+    m_nInWindow = 0;
+  }
+  if (++m_nInWindow < m_nStormCount) return false;
+  m_nCalmUntil = nowMs + m_nCalmMs;
+  m_bCounting = false;
   return true;
 }

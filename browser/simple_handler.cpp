@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+#include <cef_app.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/external_url.h"
 #include "app/globals.h"
 #include "browser/error_page.h"
 #include "browser/game_address.h"
@@ -22,11 +28,18 @@ void SimpleHandler::DropGameAddressesOfReload(const std::wstring& startUrl) {
   m_reloadUrl = startUrl;
 }
 
-bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
+bool SimpleHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame>,
                                   const CefString& target_url, const CefString&,
-                                  WindowOpenDisposition, bool, const CefPopupFeatures&,
+                                  WindowOpenDisposition, bool user_gesture, const CefPopupFeatures&,
                                   CefWindowInfo&, CefRefPtr<CefClient>&, CefBrowserSettings&,
                                   bool*) {
+  if (!user_gesture) {
+    PopupStorm& storm = m_storms
+                            .try_emplace(browser->GetIdentifier(), kPopupStormCount,
+                                         kPopupStormWindowMs, kPopupCalmMs)
+                            .first->second;
+    if (storm.Refuse(GetTickCount64())) return true;
+  }
   // No pop-up ever opens inside the program; its page goes to the user's browser instead.
   m_openPopup(target_url.ToWString());
   return true;
@@ -46,7 +59,13 @@ void SimpleHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser) {
   }
 }
 
-bool SimpleHandler::DoClose(CefRefPtr<CefBrowser>) { return false; }
+bool SimpleHandler::DoClose(CefRefPtr<CefBrowser> browser) {
+  // The program never closes a browser itself (its windows take their browsers with them), so
+  // this is a page's window.close(). A window of the program is never left without its page:
+  // the page is loaded again, as F5 does, and the browser stays.
+  LoadAgain(browser);
+  return true;
+}
 
 void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
   bool empty = false;
@@ -60,6 +79,9 @@ void SimpleHandler::OnBeforeClose(CefRefPtr<CefBrowser> browser) {
     }
     empty = m_browsers.empty();
   }
+  m_navigation.erase(browser->GetIdentifier());
+  m_dialogs.erase(browser->GetIdentifier());
+  m_storms.erase(browser->GetIdentifier());
   // Outside the lock: the quit request may call back into the engine.
   if (empty) m_quit();
 }
@@ -70,14 +92,25 @@ CefRefPtr<CefBrowser> SimpleHandler::GetBrowser() {
   return m_browsers.front();
 }
 
-bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame> frame,
+bool SimpleHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                                    CefRefPtr<CefRequest> request, bool is_redirect) {
   const std::wstring url = request->GetURL().ToWString();
+  const bool mainFrame = frame != nullptr && frame->IsMain();
+  const std::wstring frameUrl = frame != nullptr ? frame->GetURL().ToWString() : std::wstring();
+  const bool programsOwn = (request->GetTransitionType() & TT_SOURCE_MASK) == TT_EXPLICIT;
+  NavigationGuard& guard = m_navigation[browser ? browser->GetIdentifier() : 0];
+  // Refused before anything else hears of it: a page that cannot go to an address must not be
+  // able to have the program act on it either (open the game window on it, say).
+  if (!guard.Allow({url, frameUrl, mainFrame, programsOwn, is_redirect})) return true;
+  if (mainFrame && !is_redirect && browser) DialogsOf(browser).PageLeft();
   if (m_reload == Reload::kAsked && !is_redirect && frame != nullptr && frame->IsMain() &&
       url == m_reloadUrl) {
     m_reload = Reload::kLoading;
   }
   if (!IsGameAddress(url)) return false;
+  // The game window will request this address itself, as the program's own load: only one that
+  // the page reaching it could have requested is handed over.
+  if (!programsOwn && !guard.MayHandOver(url)) return true;
   const bool handOver = m_gameAddresses == GameAddresses::kHandOver;
   if (handOver && m_reload == Reload::kLoading) return true;
   m_reportGame(url);
@@ -114,19 +147,26 @@ bool SimpleHandler::OnPreKeyEvent(CefRefPtr<CefBrowser> browser, const CefKeyEve
   // page has the keyboard whenever that window is active.
   if (OfferKeyToHost(browser, event)) return true;
   if (event.windows_key_code != VK_F5 || event.modifiers != 0) return false;
+  LoadAgain(browser);
+  return true;
+}
+
+void SimpleHandler::LoadAgain(const CefRefPtr<CefBrowser>& browser) {
   // The address, not a reload: an error page or a stopped page stands in for the page at that
   // address, and reloading them would only show them again.
   CefRefPtr<CefFrame> frame = browser->GetMainFrame();
-  if (frame == nullptr) return false;
+  if (frame == nullptr) return;
   const CefString url = frame->GetURL();
-  if (IsOpenablePopupTarget(url.ToWString())) {
+  const NavigationGuard& guard = m_navigation[browser->GetIdentifier()];
+  if (guard.MayReload(url.ToWString())) {
     frame->LoadURL(url);
   } else if (!m_strHome.empty()) {
-    // A blank page, or one a blocked navigation left: there is nothing to load again, and the
-    // player wants the way back in.
+    // A blank page, one a blocked navigation left, or an error page at an address the program
+    // did not go to itself: there is nothing to load again, and the player wants the way back in.
     frame->LoadURL(CefString(m_strHome));
+  } else if (!guard.OwnAddress().empty()) {
+    frame->LoadURL(CefString(guard.OwnAddress()));
   }
-  return true;
 }
 
 bool SimpleHandler::OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event) {
@@ -147,8 +187,54 @@ void SimpleHandler::OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString
   SetWindowTextW(view, title.ToWString().c_str());
 }
 
+DialogsInARow& SimpleHandler::DialogsOf(const CefRefPtr<CefBrowser>& browser) {
+  return m_dialogs.try_emplace(browser->GetIdentifier(), kDialogsInARow, kDialogGapMs)
+      .first->second;
+}
+
+bool SimpleHandler::OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString&, JSDialogType,
+                               const CefString&, const CefString&, CefRefPtr<CefJSDialogCallback>,
+                               bool& suppress_message) {
+  suppress_message = DialogsOf(browser).Refuse(GetTickCount64());
+  return false;
+}
+
+void SimpleHandler::OnDialogClosed(CefRefPtr<CefBrowser> browser) {
+  DialogsOf(browser).Closed(GetTickCount64());
+}
+
+bool SimpleHandler::OnBeforeUnloadDialog(CefRefPtr<CefBrowser>, const CefString&, bool,
+                                         CefRefPtr<CefJSDialogCallback> callback) {
+  if (m_gameAddresses != GameAddresses::kHandOver) return false;
+  callback->Continue(true, CefString());
+  return true;
+}
+
+bool SimpleHandler::OnConsoleMessage(CefRefPtr<CefBrowser>, const CefString& message,
+                                     const CefString& source, int line) {
+  static const bool wanted = std::getenv("ORVENHAL_PAGE_CONSOLE") != nullptr;
+  if (!wanted) return true;
+  std::string text = source.ToString() + ":" + std::to_string(line) + ": " + message.ToString();
+  std::string shown;
+  for (unsigned char c : text) {
+    if (shown.size() >= kConsoleLineChars) {
+      shown += "...";
+      break;
+    }
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  std::fprintf(stderr, "page console: %s\n", shown.c_str());
+  return true;
+}
+
 void OpenPopupInUserBrowser(const std::wstring& url) {
-  if (!IsOpenablePopupTarget(url)) return;
+  if (!IsWebAddress(url)) return;
   {
     // One budget for every page of the program: each hand-off starts a program.
     static std::mutex budgetLock;
@@ -156,11 +242,7 @@ void OpenPopupInUserBrowser(const std::wstring& url) {
     std::lock_guard<std::mutex> lock(budgetLock);
     if (!budget.Take(GetTickCount64())) return;
   }
-  const HINSTANCE result =
-      ShellExecuteW(nullptr, L"open", L"iexplore", url.c_str(), nullptr, SW_SHOW);
-  if (reinterpret_cast<INT_PTR>(result) <= 32) {
-    ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOW);
-  }
+  OpenExternalUrl(url.c_str());
 }
 
 void ReportGameAddressToLauncher(const std::wstring& url) {

@@ -12,7 +12,12 @@
 
 #include <cef_client.h>
 
+#include "browser/dialog_policy.h"
+#include "browser/navigation_guard.h"
+#include "browser/popup_policy.h"
+
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,7 +27,8 @@ class SimpleHandler : public CefClient,
                       public CefLifeSpanHandler,
                       public CefLoadHandler,
                       public CefRequestHandler,
-                      public CefKeyboardHandler {
+                      public CefKeyboardHandler,
+                      public CefJSDialogHandler {
  public:
   // What a client does once its last browser has closed (the launcher's: CefQuitMessageLoop, the
   // end of the program; the game's: nothing, the launcher carries on), how it hands a pop-up's
@@ -59,6 +65,19 @@ class SimpleHandler : public CefClient,
   CefRefPtr<CefLoadHandler> GetLoadHandler() override { return this; }
   CefRefPtr<CefRequestHandler> GetRequestHandler() override { return this; }
   CefRefPtr<CefKeyboardHandler> GetKeyboardHandler() override { return this; }
+  CefRefPtr<CefJSDialogHandler> GetJSDialogHandler() override { return this; }
+
+  // CefJSDialogHandler (engine's UI thread): the engine's own dialog, titled with the asking
+  // frame's origin, until DialogsInARow says the page has shown enough.
+  bool OnJSDialog(CefRefPtr<CefBrowser> browser, const CefString& origin_url,
+                  JSDialogType dialog_type, const CefString& message_text,
+                  const CefString& default_prompt_text, CefRefPtr<CefJSDialogCallback> callback,
+                  bool& suppress_message) override;
+  void OnDialogClosed(CefRefPtr<CefBrowser> browser) override;
+  // The launcher's login page is the program's to send back, hidden behind the game window: it
+  // never asks whether it may be left. The game window's page asks as the engine does.
+  bool OnBeforeUnloadDialog(CefRefPtr<CefBrowser> browser, const CefString& message_text,
+                            bool is_reload, CefRefPtr<CefJSDialogCallback> callback) override;
 
   // CefKeyboardHandler (engine's UI thread): each key is offered first to the window the browser
   // was made in (WM_BROWSER_KEY); F5 loads the page's address again, as players expect of any
@@ -69,6 +88,8 @@ class SimpleHandler : public CefClient,
 
   // CefLifeSpanHandler (engine's UI thread). OnAfterCreated and OnBeforeClose change the
   // browser list; OnBeforeClose asks the engine's loop to end once the list is empty.
+  // Every pop-up is cancelled; its address goes to the user's browser unless the page is in a
+  // storm of script pop-ups.
   bool OnBeforePopup(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                      const CefString& target_url, const CefString& target_frame_name,
                      WindowOpenDisposition target_disposition, bool user_gesture,
@@ -76,11 +97,13 @@ class SimpleHandler : public CefClient,
                      CefRefPtr<CefClient>& client, CefBrowserSettings& settings,
                      bool* no_javascript_access) override;
   void OnAfterCreated(CefRefPtr<CefBrowser> browser) override;
+  // A page's window.close(): the page is loaded again (as F5 does) and the browser kept.
   bool DoClose(CefRefPtr<CefBrowser> browser) override;
   void OnBeforeClose(CefRefPtr<CefBrowser> browser) override;
 
-  // CefRequestHandler (engine's UI thread). OnBeforeBrowse reports a game address and waits
-  // until the report has been handled.
+  // CefRequestHandler (engine's UI thread). OnBeforeBrowse refuses what NavigationGuard
+  // refuses; a game address its page could reach is reported (GameReport), and the navigation
+  // waits until the report has been handled.
   bool OnBeforeBrowse(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame,
                       CefRefPtr<CefRequest> request, bool is_redirect) override;
   // A page whose process died would stay blank or frozen; it shows a page that says so and
@@ -95,6 +118,12 @@ class SimpleHandler : public CefClient,
 
   // CefDisplayHandler (engine's UI thread)
   void OnTitleChange(CefRefPtr<CefBrowser> browser, const CefString& title) override;
+  // A page's console goes nowhere: its text is the page's, raw bytes and any length. With
+  // ORVENHAL_PAGE_CONSOLE set (debugging an operator's page) it goes to standard error, one line
+  // each, control characters escaped and cut at kConsoleLineChars.
+  bool OnConsoleMessage(CefRefPtr<CefBrowser> browser, const CefString& message,
+                        const CefString& source, int line) override;
+  static constexpr size_t kConsoleLineChars = 2000;
 
   // The earliest-created browser that is still open, or null. Any thread.
   CefRefPtr<CefBrowser> GetBrowser();
@@ -102,6 +131,9 @@ class SimpleHandler : public CefClient,
  private:
   // True when the window the browser was made in took the key for itself.
   static bool OfferKeyToHost(const CefRefPtr<CefBrowser>& browser, const CefKeyEvent& event);
+  // F5's load: the page's address when NavigationGuard allows it, else the home or the program's
+  // own last address.
+  void LoadAgain(const CefRefPtr<CefBrowser>& browser);
 
   std::mutex m_listLock;
   std::vector<CefRefPtr<CefBrowser>> m_browsers;  // oldest first
@@ -116,13 +148,19 @@ class SimpleHandler : public CefClient,
   enum class Reload { kNone, kAsked, kLoading };
   Reload m_reload = Reload::kNone;
   std::wstring m_reloadUrl;
+  // Per browser (by identifier), on the engine's thread: what its navigations may name, and its
+  // pages' pop-up storms.
+  std::map<int, NavigationGuard> m_navigation;
+  std::map<int, PopupStorm> m_storms;
+  std::map<int, DialogsInARow> m_dialogs;
+  DialogsInARow& DialogsOf(const CefRefPtr<CefBrowser>& browser);
 
   IMPLEMENT_REFCOUNTING(SimpleHandler);
 };
 
-// Hands a pop-up's address to the user's web browser: "iexplore" first, the desktop's default
-// handler if that cannot be started. Only http(s) addresses are handed on, as one argument and
-// never through a shell.
+// Hands a pop-up's address to the user's web browser (the desktop's opener). Only http(s)
+// addresses are handed on, as one argument and never through a shell, and no more than the
+// program's budget allows.
 void OpenPopupInUserBrowser(const std::wstring& url);
 
 // Sends WM_ENTER_GAME with the address to the launcher (g_hLoginWnd) and waits until it has

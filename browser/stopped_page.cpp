@@ -15,7 +15,7 @@ std::string ComposeStoppedPage(const std::wstring& url) {
       "<p>页面所在的进程意外结束。按 F5 或点击下方按钮重新载入。<br>"
       "The page's process ended unexpectedly. Press F5 or the button below to load it again.</p>";
   // Only a web address of the page's own is offered as a link back.
-  if (IsOpenablePopupTarget(url)) {
+  if (IsWebAddress(url)) {
     page += "<p><a id=\"reload\" href=\"" + EscapeHtml(CefString(url).ToString()) +
             "\" style=\"display:inline-block;padding:10px 28px;border:1px solid #c9a44c;"
             "color:#f3dc8f;text-decoration:none;border-radius:4px\">重新载入 · Reload</a></p>";

@@ -45,13 +45,15 @@ void CDuiFormGame::TakeScreenshot() {
   local = *std::localtime(&now);  // main thread only
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
     const std::wstring path = folder + ScreenshotFileName(local, attempt);
-    if (PathFileExistsW(path.c_str())) continue;
+    // A name is taken by whatever stands there, a link that leads nowhere included: the picture
+    // is never written through a link, so such a name is passed over, not failed on.
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
     if (browser->GetHost()->SaveViewAsPng(CefString(path), nullptr, nullptr)) {
       ShowNotice(L"截图已保存 Screenshot saved", path);
       return;
     }
     // Made by someone else in between: the next name. Anything else is a real failure.
-    if (!PathFileExistsW(path.c_str())) break;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) break;
   }
   ShowNotice(kFailed, L"无法写入 Cannot write to " + folder);
 }

@@ -1,6 +1,10 @@
 #include "ui/browser_window.h"
 
 #include <cef_browser.h>
+#include <cef_request_context.h>
+#include <cef_request_context_handler.h>
+
+#include "browser/request_guard.h"
 
 #include <utility>
 
@@ -9,7 +13,6 @@ void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> clie
   CefBrowserSettings settings;
   settings.background_color = background;
   // Both browsers' pages get the same settings.
-  settings.file_access_from_file_urls = STATE_ENABLED;
   settings.local_storage = STATE_ENABLED;
 
   CefWindowInfo info;
@@ -20,5 +23,8 @@ void CreateChildBrowser(HWND parent, const RECT& rect, CefRefPtr<CefClient> clie
   info.height = rect.bottom - rect.top;
   info.parent_window = parent;
 
-  CefBrowserHost::CreateBrowser(info, std::move(client), CefString(url), settings, nullptr);
+  // Every browser's requests pass the program's guard.
+  static CefRefPtr<CefRequestContext> context =
+      CefRequestContext::CreateContext(CefRequestContext::GetGlobalContext(), new RequestGuard());
+  CefBrowserHost::CreateBrowser(info, std::move(client), CefString(url), settings, context);
 }

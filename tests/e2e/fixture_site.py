@@ -54,6 +54,11 @@ class FixtureSite:
                 except (BrokenPipeError, ConnectionResetError):
                     pass  # the page navigated away while its request was answered
 
+            def do_POST(self):
+                # A beacon (navigator.sendBeacon): its query is what counts, its body is dropped.
+                self.rfile.read(int(self.headers.get("Content-Length") or 0))
+                self.do_GET()
+
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.server.daemon_threads = True
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)

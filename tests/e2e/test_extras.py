@@ -6,6 +6,7 @@ import os
 import re
 import struct
 import subprocess
+import time
 import unittest
 
 from harness import OPERATOR_PORT, OPERATOR_URL, SCREEN_H, SCREEN_W, wait_for
@@ -203,6 +204,24 @@ class Screenshot(GameWindowCase):
         with open(first, "rb") as f:
             self.assertEqual(f.read(), first_bytes, "the first screenshot is untouched")
         self.assertTrue(self.display.is_viewable(notice))
+
+    def test_a_link_at_the_next_name_is_passed_over_not_written_through(self):
+        # Links that lead nowhere at the plain names of the next seconds: the picture takes the
+        # next free name, and nothing is made where the links point.
+        folder = os.path.join(self.workdir, "home", "Bilder", "Orvenhal")
+        os.makedirs(folder, exist_ok=True)
+        nowhere = os.path.join(self.workdir, "made-through-a-link.png")
+        now = time.time()
+        for second in range(30):
+            stamp = time.strftime("%Y-%m-%d %H-%M-%S", time.localtime(now + second))
+            os.symlink(nowhere, os.path.join(folder, f"Orvenhal {stamp}.png"))
+        self.display.key("ctrl+alt+s")
+        shot = wait_for(lambda: self.shots() and [s for s in self.shots() if not os.path.islink(s)],
+                        "the screenshot")[0]
+        self.assertTrue(os.path.basename(shot).endswith(" (2).png"), shot)
+        self.check_shot(shot, (1437, 866))
+        self.assertFalse(os.path.exists(nowhere))
+
 
     def test_the_key_works_in_full_screen(self):
         self.enter_full_screen(self.game)

@@ -98,11 +98,11 @@ class NoDisplayOutput(unittest.TestCase):
         self.assertEqual(self.run_without_display({}).splitlines(), [
             "orvenhal: cannot open a window: no graphical display could be opened "
             "(DISPLAY is not set).",
-            "Start Orvenhal from a desktop session."])
+            "Start orvenhal from a desktop session."])
         # Qt's own account of its plugins, for whoever debugs them; the client's words last.
         told = self.run_without_display({"QT_DEBUG_PLUGINS": "1"})
         self.assertIn("qt.core.plugin", told)
-        self.assertTrue(told.rstrip().endswith("Start Orvenhal from a desktop session."), told)
+        self.assertTrue(told.rstrip().endswith("Start orvenhal from a desktop session."), told)
 
 
 if __name__ == "__main__":

@@ -9,8 +9,8 @@ import subprocess
 import urllib.parse
 import unittest
 
-from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, is_root, \
-    wait_for
+from harness import ClientCase, LOGIN_OFFSET, OPERATOR_PORT, OPERATOR_URL, build_dir, cmake_setting, \
+    holds_for, is_root, wait_for
 from fixture_site import FixtureSite
 
 PUBLIC_HOST = "public.test"  # a name, so a public address to the client; served from loopback
@@ -71,7 +71,7 @@ class LocalFiles(HostilePageCase):
         login = self.site.report_values("loaded")[-1]
         for target in ["file://" + self.secret, "file://" + self.secrets + "/",
                        "file:///etc/passwd?client=2", "file:///etc/passwd#client=3",
-                       "filesystem:" + OPERATOR_URL + "/x"]:
+                       "filesystem:" + OPERATOR_URL + "/x", "view-source:file:///etc/passwd"]:
             self.site.send("/micro", "go:" + target)
             self.site.send("/micro", "frame:" + target)
             # The page that asked is still the page shown, twice over (the second question
@@ -129,8 +129,84 @@ class PrivateNetwork(HostilePageCase):
         frame = self.run_probe(PUBLIC_URL, "public-frame")
         page = self.run_probe(PUBLIC_URL, "public-page", how="page")
         self.assertEqual([h for h in frame + page if h[0] != "redirect"], [])
+        # The probe counts a refused frame as done after a while, the engine telling it nothing;
+        # a frame that got through late would still show here.
+        late = lambda: [q for run in ("public-frame", "public-page") for q in self.hits(run)
+                        if q.get("how") == "frame"]
+        holds_for(lambda: late() == [], "a frame of a public page reaching this machine", 5)
         self.assertEqual(self.reads("public-frame") + self.reads("public-page"), [])
         self.assertTrue(self.client.running())
+
+
+def worker_script(handler, query):
+    with open(os.path.join(os.path.dirname(__file__), "pages", "origins_worker.js"), "rb") as f:
+        return 200, {"Content-Type": "text/javascript"}, f.read()
+
+
+def secret(handler, query):
+    # Another origin's answer that allows no other origin to read it.
+    return 200, {"Content-Type": "text/plain"}, b"SECRET-OF-ANOTHER-ORIGIN"
+
+
+class Origins(HostilePageCase):
+    """Where the engine names no maker, or a page tries to pass for another: workers, a forged
+    address, a blob: document and its data: frame, a sandboxed frame."""
+    routes = {"/origins": "origins.html", "/origins_worker.js": worker_script,
+              "/sandboxer": "sandboxer.html", "/secret": secret, "/read": hit}
+    target = f"http://127.0.0.1:{OPERATOR_PORT}"
+
+    def probe(self, mode, run, done, how="frame", base=PUBLIC_URL):
+        url = base + "/origins?" + urllib.parse.urlencode(
+            {"target": self.target, "run": run, "mode": mode})
+        if how == "sandboxed":
+            url = OPERATOR_URL + "/sandboxer?" + urllib.parse.urlencode({"src": url})
+        self.site.send("/micro", "frame:" + url)
+        for key in done:
+            wait_for(lambda: run in self.site.report_values(key), f"{key} of the {run} probe")
+        hits = [q for q in self.queries("/hit") if q.get("run") == run]
+        reads = [q for q in self.queries("/read") if q.get("run") == run]
+        return sorted(q.get("how") for q in hits), reads
+
+    def queries(self, prefix):
+        return [dict(urllib.parse.parse_qsl(urllib.parse.urlsplit(path).query))
+                for path in self.site.requested(prefix)]
+
+    def test_nothing_reaches_this_machine_from_a_public_page_by_any_route(self):
+        cases = [
+            # mode, how it is shown, what says it has ended
+            ("workers", "frame", ["shared-worker-done", "dedicated-worker-done"]),
+            ("forge", "frame", ["forged", "forged-frame-done", "forged-page-done"]),
+            ("blob", "frame", ["blob-page-done", "blob-frame-done"]),
+            ("plain", "sandboxed", ["sandboxed-done"]),
+        ]
+        # First, before any public frame has been under the login page's site: served from this
+        # machine, the same probe reaches it, so the probes do reach where allowed. Shared
+        # workers are switched off (the engine does not show the client their WebSockets).
+        hits, _ = self.probe("workers", "here", ["shared-worker-done", "dedicated-worker-done"],
+                             base=OPERATOR_URL)
+        self.assertEqual(hits, ["dedicated-worker-fetch", "dedicated-worker-websocket"])
+        for mode, how, done in cases:
+            with self.subTest(mode=mode):
+                hits, reads = self.probe(mode, mode, done, how)
+                self.assertEqual(hits, [], mode)
+                self.assertEqual(reads, [], mode)
+        # The forged address was refused by the engine itself (web security on).
+        forged = [q for q in self.queries("/report") if q.get("forged") == "forge"]
+        self.assertEqual([q["result"] for q in forged], ["refused"])
+        self.assertTrue(self.client.running())
+
+    def test_the_transports_the_guard_cannot_see_are_off(self):
+        # Shared workers' WebSockets and WebTransport sessions never reach the request guard, so
+        # a page has neither; dedicated workers and WebSockets, which the guard sees, stay.
+        self.assertEqual(self.round_trip("transports"), "undefined,undefined,function,function")
+
+    def test_another_origins_answer_is_read_only_with_the_unsafe_setting(self):
+        # The login page (127.0.0.1) reads from localhost, another origin that sends no CORS
+        # header: web security stops it, unless the build switched it off.
+        self.site.send("/micro", "read:" + f"http://localhost:{OPERATOR_PORT}/secret")
+        text = wait_for(lambda: self.site.report_values("read"), "the read to end")[0]
+        unsafe = cmake_setting("ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY") in ("ON", "TRUE", "1")
+        self.assertEqual(text, "SECRET-OF-ANOTHER-ORIGIN" if unsafe else "refused")
 
 
 class GameAddresses(HostilePageCase):
@@ -146,6 +222,44 @@ class GameAddresses(HostilePageCase):
         self.site.send("/micro", "go:" + url)
         wait_for(lambda: url in self.site.report_values("loaded"), "the game page")
         wait_for(lambda: not self.display.is_viewable(self.launcher_wid), "the launcher to hide")
+
+
+class GameRedirect(HostilePageCase):
+    def test_a_game_address_that_redirects_here_stops_there_also_after_f5(self):
+        # A public game address whose server sends the game window on to this machine.
+        here = f"http://127.0.0.1:{OPERATOR_PORT}/hit?" + urllib.parse.urlencode(
+            {"run": "redirect", "how": "game"})
+        game = PUBLIC_URL + "/bounce?" + urllib.parse.urlencode({"client": "2", "to": here})
+        self.site.send("/micro", "go:" + game)
+        bounces = lambda: [p for p in self.site.requested("/bounce") if "client=2" in p]
+        wait_for(lambda: bounces(), "the game window's request")
+        window = wait_for(lambda: [w for w in self.visible_windows("Orvenhal")
+                                   if w != self.launcher_wid], "the game window")[0]
+        # F5 there asks the game address again, never the address it was sent on to.
+        x, y, w, h = self.display.geometry(window)
+        self.display.click(x + w // 2, y + h // 2)
+        self.display.key("F5")
+        wait_for(lambda: len(bounces()) >= 2, "F5's request of the game address")
+        self.assertEqual(self.site.requested("/hit"), [])
+        self.assertTrue(self.client.running())
+
+
+class PageConsole(HostilePageCase):
+    def test_a_pages_console_goes_nowhere_unless_asked_and_then_escaped(self):
+        # This client runs without ORVENHAL_PAGE_CONSOLE: the text reaches no output.
+        self.site.send("/micro", "log:CONSOLE-MARKER-ONE")
+        self.round_trip()
+        holds_for(lambda: "CONSOLE-MARKER-ONE" not in self.client.output(),
+                  "the page's console text in the client's output", 3)
+        # Asked for, it comes escaped: no raw control bytes from the page.
+        self.client.stop()
+        self.start_client(name="console", extra_env={"ORVENHAL_PAGE_CONSOLE": "1"})
+        self.launcher()
+        self.site.send("/micro", "log:CONSOLE-MARKER-TWO")
+        line = wait_for(lambda: [l for l in self.client.output().splitlines()
+                                 if "CONSOLE-MARKER-TWO" in l], "the console line")[0]
+        self.assertIn("\\x1b[31mCONSOLE-MARKER-TWO\\x07", line)
+        self.assertNotIn("\x1b", line)
 
 
 class PopupFlood(HostilePageCase):
@@ -165,27 +279,22 @@ class PopupFlood(HostilePageCase):
 
 class BlankLauncher(HostilePageCase):
     def test_f5_on_a_blank_or_blocked_page_loads_the_login_page(self):
-        # A blank page, and the one the engine leaves when it refuses a page's navigation
-        # itself (about:blank#blocked): neither has an address to load again.
-        for target in ["about:blank", "view-source:file:///etc/passwd"]:
+        # A blank page has no address to load again. (A navigation to a local scheme, with web
+        # security on, is refused by the engine and leaves the login page where it is:
+        # LocalSchemes covers it.)
+        for target in ["about:blank"]:
             loads = len(self.site.report_values("loaded"))
-            self.site.send("/micro", "go:" + target)
-            wait_for(lambda: self.polls_stopped(), "the login page to be left for " + target)
             page = self.login_browser()
+            left = len(self.site.report_values("left"))
+            self.site.send("/micro", "go:" + target)
+            wait_for(lambda: len(self.site.report_values("left")) > left,
+                     "the login page to be left for " + target)
             x, y, w, h = self.display.geometry(page)
             self.display.click(x + w // 2, y + h // 2)
             self.display.key("F5")
             wait_for(lambda: len(self.site.report_values("loaded")) > loads,
                      "the login page again after " + target)
             self.assertTrue(self.site.report_values("loaded")[-1].endswith("/micro"))
-
-    def polls_stopped(self):
-        before = len(self.site.requested("/command"))
-        try:
-            wait_for(lambda: len(self.site.requested("/command")) > before, "a poll", timeout=1)
-            return False
-        except AssertionError:
-            return True
 
 
 class Profile(ClientCase):

@@ -6,6 +6,7 @@
 #include "cef_base.h"
 #include "cef_browser.h"
 #include "cef_display_handler.h"
+#include "cef_jsdialog_handler.h"
 #include "cef_life_span_handler.h"
 #include "cef_load_handler.h"
 #include "cef_other_handlers.h"

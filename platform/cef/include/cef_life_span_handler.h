@@ -25,7 +25,11 @@ class CefLifeSpanHandler : public virtual CefBase {
   // browser of its own with `windowInfo`, `client` (initially the opener's client) and
   // `settings`, all of which the handler may change. The frame is the opener's main frame (Qt
   // WebEngine does not say which frame asked), the frame name is always empty, and
-  // *no_javascript_access is not honoured.
+  // *no_javascript_access is not honoured. Qt WebEngine makes a page for every window.open()
+  // before it asks, where the framework makes nothing for a refusal; so that a refused flood
+  // costs what it does there, once the handler has refused 20 script pop-ups (no user gesture)
+  // of a page within a second, the layer tells the engine to offer none of that page's script
+  // pop-ups for 10 seconds (window.open() returns null meanwhile).
   virtual bool OnBeforePopup(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                              const CefString& /*target_url*/,
                              const CefString& /*target_frame_name*/,

@@ -1,7 +1,7 @@
 // The client interfaces whose events this layer does not deliver over Qt WebEngine: a client may
 // derive from them and return them from its getters, and Qt WebEngine's own behaviour applies
-// (context menus, file dialogs, downloads, dragging, find, focus, geolocation, JavaScript
-// dialogs and windowed rendering). The keyboard handler's key-down events are delivered.
+// (context menus, file dialogs, downloads, dragging, find, focus, geolocation and windowed
+// rendering). The keyboard handler's key-down events are delivered.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,6 @@ class CefDragHandler : public virtual CefBase {};
 class CefFindHandler : public virtual CefBase {};
 class CefFocusHandler : public virtual CefBase {};
 class CefGeolocationHandler : public virtual CefBase {};
-class CefJSDialogHandler : public virtual CefBase {};
 
 enum cef_key_event_type_t {
   KEYEVENT_RAWKEYDOWN = 0,

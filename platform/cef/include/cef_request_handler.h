@@ -15,7 +15,10 @@ class CefRequestHandler : public virtual CefBase {
   // Before every navigation of the main frame or of a sub-frame, and again for each redirect
   // (is_redirect true). Return true to cancel it. Qt WebEngine counts a page script's navigation
   // while the page is still loading (a client redirect) as a redirect too. The layer's own
-  // display of CefFrame::LoadString text is not a navigation and is not reported.
+  // display of CefFrame::LoadString text is not a navigation and is not reported. The request's
+  // transition type says TT_EXPLICIT for the client's own LoadURL (and CreateBrowser's URL),
+  // TT_RELOAD, TT_FORM_SUBMIT, TT_LINK with TT_SERVER_REDIRECT_FLAG for a redirect, TT_LINK
+  // otherwise. A sub-frame's CefFrame names only the address it navigates to.
   virtual bool OnBeforeBrowse(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/,
                               CefRefPtr<CefRequest> /*request*/, bool /*is_redirect*/) {
     return false;

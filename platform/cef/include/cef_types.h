@@ -132,3 +132,56 @@ enum cef_log_severity_t {
   LOGSEVERITY_ERROR,
   LOGSEVERITY_DISABLE = 99,
 };
+
+// What a resource request is for. A WebSocket has no type of its own in the framework; the layer
+// reports it as RT_SUB_RESOURCE (its URL's scheme is ws: or wss:).
+enum cef_resource_type_t {
+  RT_MAIN_FRAME = 0,
+  RT_SUB_FRAME,
+  RT_STYLESHEET,
+  RT_SCRIPT,
+  RT_IMAGE,
+  RT_FONT_RESOURCE,
+  RT_SUB_RESOURCE,
+  RT_OBJECT,
+  RT_MEDIA,
+  RT_WORKER,
+  RT_SHARED_WORKER,
+  RT_PREFETCH,
+  RT_FAVICON,
+  RT_XHR,
+  RT_PING,
+  RT_SERVICE_WORKER,
+  RT_CSP_REPORT,
+  RT_PLUGIN_RESOURCE,
+  RT_NAVIGATION_PRELOAD_MAIN_FRAME = 19,
+  RT_NAVIGATION_PRELOAD_SUB_FRAME,
+};
+
+// How a navigation came about: a source in the low byte, qualifier flags above it.
+enum cef_transition_type_t {
+  TT_LINK = 0,
+  TT_EXPLICIT = 1,
+  TT_AUTO_SUBFRAME = 3,
+  TT_MANUAL_SUBFRAME = 4,
+  TT_FORM_SUBMIT = 7,
+  TT_RELOAD = 8,
+  TT_SOURCE_MASK = 0xFF,
+  TT_BLOCKED_FLAG = 0x00800000,
+  TT_FORWARD_BACK_FLAG = 0x01000000,
+  TT_DIRECT_LOAD_FLAG = 0x02000000,
+  TT_CHAIN_START_FLAG = 0x10000000,
+  TT_CHAIN_END_FLAG = 0x20000000,
+  TT_CLIENT_REDIRECT_FLAG = 0x40000000,
+  TT_SERVER_REDIRECT_FLAG = 0x80000000,
+  TT_IS_REDIRECT_MASK = 0xC0000000,
+  TT_QUALIFIER_MASK = 0xFFFFFF00,
+};
+
+// A handler's answer on a request: go on, or cancel it. Waiting for a callback
+// (RV_CONTINUE_ASYNC) is not offered by this layer and counts as RV_CONTINUE.
+enum cef_return_value_t {
+  RV_CANCEL = 0,
+  RV_CONTINUE,
+  RV_CONTINUE_ASYNC,
+};

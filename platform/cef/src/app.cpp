@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWebEngineProfile>
 #include <cstdio>
 #include <string>
@@ -16,6 +18,7 @@
 #include "browser.h"
 #include "command_line.h"
 #include "compositing.h"
+#include "browser_page.h"
 #include "context.h"
 #include "engine_options.h"
 #include "profile.h"
@@ -51,6 +54,9 @@ void CloseEverything() {
   for (const CefRefPtr<cefqt::BrowserImpl>& browser : context.OpenBrowsers()) {
     browser->CloseNow();
   }
+  // A page that was left waiting in a dialog when its view went deletes itself later: now, so
+  // that no page outlives its profile.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The pages are gone now, so the profile can go; its render processes end with it, and the
   // engine's remaining helpers when the application object is destroyed.
   delete context.Stop();
@@ -216,6 +222,8 @@ void CefShutdown() {
            " browser(s) still open; refused (close them and wait for OnBeforeClose first)");
     return;
   }
+  // No page gets a JavaScript dialog from here on.
+  context.BeginEnding();
   CloseEverything();
 }
 

@@ -47,7 +47,8 @@ WindowOpenDisposition ToCef(QWebEngineNewWindowRequest::DestinationType destinat
 
 // Makes the browser whose creation CreateBrowser queued, on the main thread's next turn.
 void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, const CefString& url,
-                      const CefBrowserSettings& settings) {
+                      const CefBrowserSettings& settings,
+                      CefRefPtr<CefRequestContext> request_context) {
   if (!Context::Get().Running()) return;  // shut down in between: the request lapses
   QString error;
   CefRefPtr<BrowserImpl> browser = BrowserImpl::Make(info, client, settings, false, error);
@@ -55,6 +56,7 @@ void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, co
     Report(QStringLiteral("CreateBrowser: %1; no browser was made").arg(error));
     return;
   }
+  browser->SetRequestContext(request_context);
   browser->Announce();
   // OnAfterCreated may already have closed it.
   if (browser->IsOpen()) browser->LoadFirst(url);
@@ -241,8 +243,8 @@ void BrowserImpl::ViewDestroyed() {
   TrimHeapSoon();
 }
 
-void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
-  if (!open_) return;
+bool BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
+  if (!open_) return false;
   CefRefPtr<BrowserImpl> self(this);
   QString target = request.requestedUrl().toString(QUrl::FullyEncoded);
   // Chromium hands a window.open() without a URL over as this placeholder.
@@ -276,18 +278,20 @@ void BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
     if (handler->OnBeforePopup(this, main_frame_.get(), CefString(target.toStdU16String()),
                                CefString(), ToCef(request.destination()), request.isUserInitiated(),
                                features, info, client, settings, &noJavaScriptAccess)) {
-      return;  // cancelled: Qt drops a request that nobody opened
+      return true;  // cancelled: Qt drops a request that nobody opened
     }
   }
-  if (!open_ || !Context::Get().Running()) return;
+  if (!open_ || !Context::Get().Running()) return false;
   QString error;
   CefRefPtr<BrowserImpl> popup = Make(info, client, settings, true, error);
   if (!popup) {
     Report(QStringLiteral("pop-up to %1: %2; it was not opened").arg(target, error));
-    return;
+    return false;
   }
+  popup->SetRequestContext(request_context_);
   request.openIn(popup->page_);
   popup->Announce();
+  return false;
 }
 
 bool BrowserImpl::Usable(const char* operation) const {
@@ -366,11 +370,6 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
     std::fprintf(stderr, "cef: CreateBrowser: off-screen (windowless) rendering is not offered\n");
     return false;
   }
-  if (request_context) {
-    std::fprintf(stderr,
-                 "cef: CreateBrowser: request contexts other than the global one do not "
-                 "exist here; the browser uses the global one\n");
-  }
   if (windowInfo.style & WS_CHILD) {
     if (windowInfo.parent_window == nullptr) {
       std::fprintf(stderr, "cef: CreateBrowser: a child browser (WS_CHILD) needs parent_window\n");
@@ -383,7 +382,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo, CefRefPtr<Ce
   }
   // The browser is made on the next turn of the main thread, so the caller always returns
   // before the client hears OnAfterCreated, as with the framework's own browser thread.
-  return cefqt::PostToMain([windowInfo, client, url, settings] {
-    cefqt::CompleteCreation(windowInfo, client, url, settings);
+  return cefqt::PostToMain([windowInfo, client, url, settings, request_context] {
+    cefqt::CompleteCreation(windowInfo, client, url, settings, request_context);
   });
 }

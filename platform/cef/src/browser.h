@@ -14,6 +14,7 @@
 #include "browser_page.h"
 #include "browser_view.h"
 #include "cef_browser.h"
+#include "cef_request_context.h"
 #include "cef_client.h"
 #include "frame.h"
 
@@ -38,6 +39,9 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   BrowserPage* Page() const { return page_; }
   CefRefPtr<FrameImpl> MainFrame() const { return main_frame_; }
   const CefBrowserSettings& Settings() const { return settings_; }
+  // The context the browser was made with (a pop-up: its opener's); null for the global one.
+  CefRefPtr<CefRequestContext> RequestContext() const { return request_context_; }
+  void SetRequestContext(CefRefPtr<CefRequestContext> context) { request_context_ = context; }
 
   CefRefPtr<CefDisplayHandler> DisplayHandler();
   CefRefPtr<CefLifeSpanHandler> LifeSpanHandler();
@@ -54,8 +58,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   void CloseAsked();
   // From the view's destructor.
   void ViewDestroyed();
-  // The page asked for a new window.
-  void PopupRequested(QWebEngineNewWindowRequest& request);
+  // The page asked for a new window; true when the client cancelled it.
+  bool PopupRequested(QWebEngineNewWindowRequest& request);
 
   // CefBrowser
   CefRefPtr<CefBrowserHost> GetHost() override { return this; }
@@ -97,6 +101,7 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   const bool popup_;
   CefRefPtr<CefClient> client_;
   const CefBrowserSettings settings_;
+  CefRefPtr<CefRequestContext> request_context_;
   CefRefPtr<FrameImpl> main_frame_;
   QPointer<BrowserView> view_;
   QPointer<BrowserPage> page_;

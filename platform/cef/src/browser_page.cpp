@@ -15,17 +15,10 @@
 #include "frame.h"
 #include "load_outcome.h"
 #include "request.h"
-#include "request_guard.h"
 
 namespace cefqt {
 
 namespace {
-
-// Script pop-ups faster than this count within the window are a storm.
-constexpr int kPopupStormCount = 20;
-constexpr qint64 kPopupStormWindowMs = 1000;
-// How long a storm keeps script pop-ups off.
-constexpr int kPopupCalmMs = 10000;
 
 CefString ToCef(const QString& text) { return CefString(text.toStdU16String()); }
 CefString ToCef(const QUrl& url) { return ToCef(url.toString(QUrl::FullyEncoded)); }
@@ -41,6 +34,23 @@ TerminationStatus ToCef(QWebEnginePage::RenderProcessTerminationStatus status) {
   }
 }
 
+cef_transition_type_t TransitionOf(QWebEngineNavigationRequest::NavigationType type) {
+  switch (type) {
+    case QWebEngineNavigationRequest::TypedNavigation:
+      return TT_EXPLICIT;
+    case QWebEngineNavigationRequest::FormSubmittedNavigation:
+      return TT_FORM_SUBMIT;
+    case QWebEngineNavigationRequest::BackForwardNavigation:
+      return static_cast<cef_transition_type_t>(TT_LINK | TT_FORWARD_BACK_FLAG);
+    case QWebEngineNavigationRequest::ReloadNavigation:
+      return TT_RELOAD;
+    case QWebEngineNavigationRequest::RedirectNavigation:
+      return static_cast<cef_transition_type_t>(TT_LINK | TT_SERVER_REDIRECT_FLAG);
+    default:
+      return TT_LINK;
+  }
+}
+
 }  // namespace
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObject* parent)
@@ -52,8 +62,9 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
           [this](QWebEngineNavigationRequest& request) { OnNavigationRequested(request); });
   connect(this, &QWebEnginePage::newWindowRequested, this,
           [this](QWebEngineNewWindowRequest& request) {
-            if (!request.isUserInitiated()) NoteScriptPopup();
-            if (browser_) browser_->PopupRequested(request);
+            if (browser_ && browser_->PopupRequested(request) && !request.isUserInitiated()) {
+              NoteRefusedScriptPopup();
+            }
           });
   connect(this, &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) { OnLoadingChanged(info); });
@@ -128,24 +139,25 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
   });
 }
 
-void BrowserPage::NoteScriptPopup() {
-  // The engine makes a whole page for every window.open before it asks us whether to open it,
-  // tens of milliseconds of the main thread each: a page asking hundreds of times would freeze
-  // the client for many seconds, whatever the client then decides. So after a storm, script
-  // pop-ups are refused where the engine decides on them (window.open gives null, nothing is
-  // made) for a while; a click's pop-up still comes through.
-  if (!popup_clock_.isValid() || popup_clock_.elapsed() > kPopupStormWindowMs) {
-    popup_clock_.start();
-    popups_in_window_ = 0;
+void BrowserPage::NoteRefusedScriptPopup() {
+  // Qt WebEngine makes a whole page for every window.open before it asks the client, tens of
+  // milliseconds of the main thread each, where the framework asks first and makes nothing for a
+  // refusal. A page whose script pop-ups the client keeps refusing, hundreds a second, would so
+  // freeze the client. Once the client has refused kRefusedBurst of them within a second, the
+  // engine is told not to offer script pop-ups of this page for kQuietMs; window.open then
+  // returns null, as it would for a refused pop-up. What the client decides is unchanged.
+  if (!refused_clock_.isValid() || refused_clock_.elapsed() > kRefusedWindowMs) {
+    refused_clock_.start();
+    refused_in_window_ = 0;
   }
-  if (++popups_in_window_ < kPopupStormCount || calming_) return;
-  calming_ = true;
+  if (++refused_in_window_ < kRefusedBurst || quiet_) return;
+  quiet_ = true;
   const bool allowed = settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
   settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-  QTimer::singleShot(kPopupCalmMs, this, [this, allowed] {
+  QTimer::singleShot(kQuietMs, this, [this, allowed] {
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, allowed);
-    calming_ = false;
-    popup_clock_.invalidate();
+    quiet_ = false;
+    refused_clock_.invalidate();
   });
 }
 
@@ -205,16 +217,6 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
     return;
   }
   if (request.isMainFrame()) own_html_.clear();  // the page goes elsewhere: no text to show again
-  // Refused before the client hears of it: a page that cannot load an address must not be
-  // able to have the program act on it either (open the game window on it, say). The page that
-  // navigates stands for the requester; what the program loads itself (typed) is its own call.
-  const bool programsOwn = request.navigationType() == QWebEngineNavigationRequest::TypedNavigation;
-  if (!IsNavigableScheme(request.url().scheme().toLower().toStdString()) ||
-      (!programsOwn && !MayLoad(request.url(), url()))) {
-    request.reject();
-    return;
-  }
-  if (!request.isMainFrame()) NoteFrame(url(), request.url());
   CefRefPtr<BrowserImpl> browser(browser_);
   CefRefPtr<CefRequestHandler> handler = browser->RequestHandler();
   if (!handler) return;
@@ -225,8 +227,10 @@ void BrowserPage::OnNavigationRequested(QWebEngineNavigationRequest& request) {
   } else {
     frame = FrameImpl::MakeSub(browser, request.url().toString(QUrl::FullyEncoded)).get();
   }
-  CefRefPtr<CefRequest> cefRequest = new RequestImpl(url, CefString("GET"));
   const bool redirect = request.navigationType() == QWebEngineNavigationRequest::RedirectNavigation;
+  CefRefPtr<CefRequest> cefRequest =
+      new RequestImpl(url, CefString("GET"), request.isMainFrame() ? RT_MAIN_FRAME : RT_SUB_FRAME,
+                      TransitionOf(request.navigationType()));
   bool cancel = false;
   {
     Context::CallbackScope scope;

@@ -1,6 +1,7 @@
 #include "browser_view.h"
 
 #include "browser.h"
+#include "browser_page.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
@@ -15,6 +16,10 @@ BrowserView::BrowserView(BrowserImpl* browser, QWidget* parent)
 BrowserView::~BrowserView() {
   // Still a whole view here, with the page alive: the browser can detach and tell its client.
   if (browser_ != nullptr) browser_->ViewDestroyed();
+  // A page that waits in a dialog is inside a call from the engine: it must outlive this view.
+  if (auto* waiting = dynamic_cast<BrowserPage*>(page()); waiting && waiting->InDialog()) {
+    waiting->Orphan();
+  }
 }
 
 namespace {

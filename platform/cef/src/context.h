@@ -34,6 +34,9 @@ class Context {
   // Set while CefInitialize has succeeded and CefShutdown has not begun.
   bool Running() const { return running_.load(); }
   bool ShutDown() const { return shut_down_.load(); }
+  // Set once CefShutdown has been called, even while it waits for callbacks to unwind.
+  bool Ending() const { return ending_.load(); }
+  void BeginEnding() { ending_ = true; }
   void Start(CefRefPtr<CefApp> app, const CefSettings& settings, QWebEngineProfile* profile);
   // Ends the running state and hands back what Start took, for the caller to free.
   QWebEngineProfile* Stop();
@@ -75,6 +78,7 @@ class Context {
   std::atomic<bool> shut_down_{false};
   bool loop_running_ = false;
   bool quit_requested_ = false;
+  std::atomic<bool> ending_{false};
   CefRefPtr<CefApp> app_;
   CefSettings settings_;
   QWebEngineProfile* profile_ = nullptr;

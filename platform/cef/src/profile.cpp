@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWebEngineProfile>
 
-#include "request_guard.h"
+#include "request_interceptor.h"
 
 namespace cefqt {
 
@@ -74,7 +74,7 @@ QWebEngineProfile* MakeProfile(const CefSettings& settings, const std::string& a
   }
   if (profile == nullptr) profile = new QWebEngineProfile();  // off the record
   // Owned by the profile, which outlives every page and so every request.
-  profile->setUrlRequestInterceptor(new RequestGuard(profile));
+  profile->setUrlRequestInterceptor(new RequestInterceptor(profile));
 
   if (!accept_language.empty()) {
     profile->setHttpAcceptLanguage(QString::fromStdString(accept_language));

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cef_request_context.h"
+#include "cef_request_context_handler.h"
 #include "context.h"
 
 namespace cefqt {
@@ -46,6 +47,7 @@ void TellWhenEmpty(const QString& folder, QDeadlineTimer deadline,
 class GlobalRequestContext : public CefRequestContext {
  public:
   bool IsGlobal() override { return true; }
+  CefRefPtr<CefRequestContextHandler> GetHandler() override { return nullptr; }
 
   bool ClearHttpCache(CefRefPtr<CefCompletionCallback> callback) override {
     if (!OnMainThread()) {
@@ -72,6 +74,24 @@ class GlobalRequestContext : public CefRequestContext {
   IMPLEMENT_REFCOUNTING(GlobalRequestContext);
 };
 
+// A context over the global one's storage, with a handler of its own.
+class SharedRequestContext : public CefRequestContext {
+ public:
+  SharedRequestContext(CefRefPtr<CefRequestContext> global,
+                       CefRefPtr<CefRequestContextHandler> handler)
+      : global_(global), handler_(handler) {}
+  bool IsGlobal() override { return false; }
+  CefRefPtr<CefRequestContextHandler> GetHandler() override { return handler_; }
+  bool ClearHttpCache(CefRefPtr<CefCompletionCallback> callback) override {
+    return global_->ClearHttpCache(callback);
+  }
+
+ private:
+  const CefRefPtr<CefRequestContext> global_;
+  const CefRefPtr<CefRequestContextHandler> handler_;
+  IMPLEMENT_REFCOUNTING(SharedRequestContext);
+};
+
 }  // namespace
 }  // namespace cefqt
 
@@ -79,4 +99,10 @@ CefRefPtr<CefRequestContext> CefRequestContext::GetGlobalContext() {
   // One object for the process's life; it holds no state of its own.
   static CefRefPtr<CefRequestContext> context = new cefqt::GlobalRequestContext();
   return context;
+}
+
+CefRefPtr<CefRequestContext> CefRequestContext::CreateContext(
+    CefRefPtr<CefRequestContext> other, CefRefPtr<CefRequestContextHandler> handler) {
+  if (!other) return nullptr;
+  return new cefqt::SharedRequestContext(GetGlobalContext(), handler);
 }

@@ -628,11 +628,21 @@ BOOL CloseHandle(HANDLE handle);
 #define OPEN_ALWAYS 4
 #define TRUNCATE_EXISTING 5
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010u
+#define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
 #define FILE_FLAG_DELETE_ON_CLOSE 0x04000000u
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES security, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
+// Synchronous only: `overlapped` must be null.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               LPVOID overlapped);
+// The attributes of what stands at `path`, a symbolic link itself rather than what it points to
+// (FILE_ATTRIBUTE_REPARSE_POINT), as Windows reports a reparse point; INVALID_FILE_ATTRIBUTES
+// when nothing does.
+DWORD GetFileAttributesW(LPCWSTR path);
 
 // kernel32
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);

@@ -1,5 +1,5 @@
-// Folders and files: SHGetSpecialFolderPathW, PathFileExistsW, CreateDirectoryW,
-// GetModuleFileNameW. Any thread.
+// Folders and files: SHGetSpecialFolderPathW, PathFileExistsW, GetFileAttributesW,
+// CreateDirectoryW, GetModuleFileNameW. Any thread.
 #include "instance.h"
 #include "text.h"
 
@@ -106,6 +106,16 @@ BOOL PathFileExistsW(LPCWSTR path) {
     return FALSE;
   }
   return TRUE;
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+  struct stat info {};
+  if (path == nullptr || path[0] == L'\0' || ::lstat(LocalPath(path).constData(), &info) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISLNK(info.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+  return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security) {

@@ -194,6 +194,32 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
   return file;
 }
 
+BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               LPVOID overlapped) {
+  auto* object = static_cast<KernelObject*>(handle);
+  if (bytesWritten != nullptr) *bytesWritten = 0;
+  if (object == nullptr || handle == INVALID_HANDLE_VALUE || overlapped != nullptr ||
+      (buffer == nullptr && bytesToWrite > 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const char* at = static_cast<const char*>(buffer);
+  DWORD done = 0;
+  while (done < bytesToWrite) {
+    const ssize_t n = write(object->fd, at + done, bytesToWrite - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetLastError(ErrorFor(errno));
+      if (bytesWritten != nullptr) *bytesWritten = done;
+      return FALSE;
+    }
+    done += static_cast<DWORD>(n);
+  }
+  if (bytesWritten != nullptr) *bytesWritten = done;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
 BOOL CloseHandle(HANDLE handle) {
   auto* object = static_cast<KernelObject*>(handle);
   if (object == nullptr || handle == INVALID_HANDLE_VALUE) return FALSE;

@@ -254,3 +254,23 @@ TEST_F(PlayerSettingsFileTest, AFailedSaveLeavesTheOldFile) {
 }
 
 }  // namespace
+
+TEST_F(PlayerSettingsFileTest, ALinkPlantedAtTheNewFilesNameIsNotWrittenThrough) {
+  // Someone who can write the data folder points settings.ini.new at a file of the player's
+  // (and at a place that does not exist yet): the save must touch neither.
+  const fs::path victim = dir_ / "victim.txt";
+  Write(victim, "the player's own\n");
+  for (const fs::path& target : {victim, dir_ / "made-through-the-link"}) {
+    fs::remove(dir_ / "settings.ini.new");
+    fs::create_symlink(target, dir_ / "settings.ini.new");
+    PlayerSettingsFile file(path_.wstring());
+    std::wstring problem;
+    PlayerSettings muted;
+    muted.muted = true;
+    ASSERT_TRUE(file.Save(muted, problem)) << std::string(problem.begin(), problem.end());
+    EXPECT_EQ(Read(victim), "the player's own\n");
+    EXPECT_FALSE(fs::exists(dir_ / "made-through-the-link"));
+    EXPECT_FALSE(fs::is_symlink(path_));
+    EXPECT_NE(Read(path_).find("muted=true"), std::string::npos);
+  }
+}

@@ -25,7 +25,7 @@ TEST(PopupPolicy, OnlyWebAddressesAreHandedOn) {
       {L" http://pub.example/", false},
       {L"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsOpenablePopupTarget(c.url), c.open) << c.url;
+  for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.url), c.open) << c.url;
 }
 
 TEST(HandOffBudget, ABurstThenOneAPeriod) {

@@ -1,8 +1,10 @@
 #include "app/simple_app.h"
 
+#include "settings.h"
+
 #include <gtest/gtest.h>
 
-TEST(SimpleApp, AppendsTheThreeSwitchesInOrderWithTheirPrefixWhateverTheProcess) {
+TEST(SimpleApp, AppendsTheInertSwitchesAndWebSecurityOnlyInAnUnsafeBuildWhateverTheProcess) {
   for (const char* type : {"", "renderer", "gpu-process"}) {
     CefRefPtr<SimpleApp> app(new SimpleApp());
     CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
@@ -11,10 +13,14 @@ TEST(SimpleApp, AppendsTheThreeSwitchesInOrderWithTheirPrefixWhateverTheProcess)
     line->GetArgv(argv);
     std::vector<std::string> args;
     for (const auto& a : argv) args.push_back(a.ToString());
-    const std::vector<std::string> tail(args.end() - 3, args.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"--disable-web-security", "--enable-system-flash",
-                                              "--enable-npapi"}))
-        << type;
-    EXPECT_TRUE(line->HasSwitch(CefString("disable-web-security")));
+    std::vector<std::string> expected = {"--enable-system-flash", "--enable-npapi",
+                                         "--disable-shared-workers",
+                                         "--disable-blink-features=WebTransport"};
+    if (settings::kUnsafeDisableWebSecurity) expected.push_back("--disable-web-security");
+    const std::vector<std::string> tail(args.end() - static_cast<long>(expected.size()),
+                                        args.end());
+    EXPECT_EQ(tail, expected) << type;
+    EXPECT_EQ(line->HasSwitch(CefString("disable-web-security")),
+              settings::kUnsafeDisableWebSecurity);
   }
 }

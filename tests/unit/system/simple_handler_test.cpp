@@ -266,13 +266,18 @@ namespace {
 
 class StandInRequest : public CefRequest {
  public:
-  explicit StandInRequest(const char* url) : m_url(url) {}
+  explicit StandInRequest(const char* url, TransitionType transition = TT_LINK)
+      : m_url(url), m_transition(transition) {}
   CefString GetURL() override { return m_url; }
   CefString GetMethod() override { return CefString("GET"); }
   bool IsReadOnly() override { return true; }
+  CefString GetFirstPartyForCookies() override { return CefString(); }
+  ResourceType GetResourceType() override { return RT_MAIN_FRAME; }
+  TransitionType GetTransitionType() override { return m_transition; }
 
  private:
   CefString m_url;
+  TransitionType m_transition;
   IMPLEMENT_REFCOUNTING(StandInRequest);
 };
 
