@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 TSAN_BUILD ?= build-tsan
+# The same checks against Qt 6.8 in a Debian 13 root (scripts/debian13-chroot).
+DEBIAN13_BUILD ?= build-debian13
+DEBIAN13_CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 FUZZERS = skin_parser_fuzz game_address_fuzz error_page_fuzz
@@ -13,7 +16,7 @@ BENCH_ARGS ?=
 CMAKE_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVENHAL_WERROR=ON
 
 .PHONY: all deps configure build test run clean format package sanitize fuzz fuzz-smoke soak bench \
-        bench-deps bench-build tidy
+        bench-deps bench-build bench-debian13 debian13 tidy
 
 all: build
 
@@ -26,9 +29,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Unit tests under the sanitizers and a short fuzzing run first; the whole suite last, so that
-# ctest's summary closes the output.
-test: build tidy sanitize fuzz-smoke
+# clang-tidy, the unit tests under the sanitizers, a short fuzzing run and the run against Qt 6.8
+# first; the whole suite last, so that ctest's summary closes the output.
+test: build tidy sanitize fuzz-smoke debian13
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # clang-tidy over the program's own code (.clang-tidy); a finding fails it.
@@ -37,6 +40,9 @@ tidy: build
 
 run: build
 	@scripts/run $(BUILD)
+
+debian13: deps
+	@JOBS=$(JOBS) scripts/debian13-chroot test $(DEBIAN13_BUILD) $(DEBIAN13_CMAKE_ARGS)
 
 sanitize: deps
 	@scripts/sanitize $(FUZZ_BUILD) $(TSAN_BUILD) $(JOBS)
@@ -73,6 +79,18 @@ bench-build: bench-deps
 bench: bench-build
 	@PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/run.py --build $(BENCH_BUILD) $(BENCH_ARGS)
 
+# The same with the client built and run in the Debian 13 root, on Qt WebEngine 6.8; its table
+# goes to bench/results/debian13.md, the README keeps the one of this system's engine.
+BENCH_DEBIAN13_BUILD ?= build-bench-debian13
+bench-debian13: bench-deps
+	@JOBS=$(JOBS) scripts/debian13-chroot build $(BENCH_DEBIAN13_BUILD) \
+	  -DORVENHAL_DEMO_OPERATOR_PORT=$(BENCH_PORT) \
+	  -DORVENHAL_DEMO_PUBLISHER_PORT=$$(($(BENCH_PORT) + 1)) \
+	  -DORVENHAL_OPERATOR_URL=http://127.0.0.1:$(BENCH_PORT) \
+	  -DORVENHAL_PUBLISHER_URL=http://127.0.0.1:$$(($(BENCH_PORT) + 1))
+	@PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/run.py --build $(BENCH_DEBIAN13_BUILD) \
+	  --debian13 --out bench/results/debian13.md --readme '' $(BENCH_ARGS)
+
 package: build
 	@cd $(BUILD) && cpack -G DEB
 
@@ -80,4 +98,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEBIAN13_BUILD)

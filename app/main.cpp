@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cef_app.h>
+#include <cef_version.h>
 
 #include <cstdio>
 #include <string>
@@ -23,6 +24,11 @@
 #include "ui/form_login.h"
 
 int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
+  // Asked from a terminal or by a bug report's helper: answered without a window or the engine.
+  if (lpCmdLine != nullptr && std::wstring(lpCmdLine) == L"--version") {
+    std::printf("Orvenhal %s\n%s\n", settings::kVersion, CefEngineVersionText().c_str());
+    return 0;
+  }
   // The shell's calls (opening addresses, the tray) want COM on Windows; no effect here.
   CoInitialize(nullptr);
   OleInitialize(nullptr);

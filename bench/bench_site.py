@@ -17,7 +17,7 @@ import urllib.parse
 
 PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "site")
 ROUTES = {"/micro": "micro.html", "/game": "game.html", "/phaser": "phaser.html",
-          "/keys": "keys.html"}
+          "/keys": "keys.html", "/engine": "engine.html"}
 # Files of the game engines from npm (bench/games.py installs them), under /engines/.
 ENGINES_PREFIX = "/engines/"
 TYPES = {".js": "text/javascript", ".map": "application/json", ".json": "application/json"}

@@ -53,6 +53,12 @@ class Contender:
     def pid(self):
         return self.proc.pid
 
+    @property
+    def program_pid(self):
+        """The browser program's own process, whose tree is measured and whose windows are
+        looked for; the process started, unless a wrapper started the program."""
+        return self.pid
+
     def running(self):
         return self.proc is not None and self.proc.running()
 
@@ -62,7 +68,7 @@ class Contender:
             self.proc = None
 
     def visible_windows(self, title):
-        return self.display.windows(name="^" + re.escape(title) + "$", pid=self.pid)
+        return self.display.windows(name="^" + re.escape(title) + "$", pid=self.program_pid)
 
 
 class Client(Contender):
@@ -86,7 +92,7 @@ class Client(Contender):
     def game_window(self):
         # While the game runs, the launcher is hidden and the game window is the one visible
         # window with the game's title.
-        return self.display.window(GAME_TITLE, pid=self.pid, timeout=30)
+        return self.display.window(GAME_TITLE, pid=self.program_pid, timeout=30)
 
     def leave_game(self, site, game_report):
         game = self.game_window()
@@ -99,6 +105,47 @@ class Client(Contender):
         self.display.click(*control_center("FormGame.xml", "bosskeybtn", (x, y), (w, h)))
         wait_for(lambda: not self.display.is_viewable(game), "the game window to hide",
                  timeout=10)
+
+
+class ChrootClient(Client):
+    """The client built in the Debian 13 root (scripts/debian13-chroot), run there: the same
+    program against Qt WebEngine 6.8, on the same display and bench site."""
+    label = "Orvenhal client (Debian 13 root)"
+
+    def __init__(self, display, workdir, executable, wrapper, extra_env=None):
+        super().__init__(display, workdir, executable, extra_env)
+        self.wrapper = list(wrapper)
+        self._program = None
+
+    def start(self, profile, log_name):
+        env = self.env(profile)
+        if is_root():
+            env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        env.update(self.extra_env)
+        self._program = None
+        # The wrapper runs with the runner's own environment, so that it finds the root where
+        # `scripts/debian13-chroot build` made it; the client inside gets exactly its own.
+        inside = ["/usr/bin/env", "-i"] + [f"{name}={value}" for name, value in env.items()]
+        self.proc = Process(self.wrapper + inside + [self.executable], dict(os.environ),
+                            self.workdir, log_name)
+        return self.proc
+
+    @property
+    def program_pid(self):
+        if self._program is None:
+            from harness import descendants
+
+            def find():
+                for pid in descendants(self.pid):
+                    try:
+                        if os.path.basename(os.readlink(f"/proc/{pid}/exe")) == "orvenhal":
+                            return pid
+                    except OSError:
+                        continue
+                return None
+            self._program = wait_for(find, "the client to start inside the Debian 13 root",
+                                     timeout=30)
+        return self._program
 
 
 class Chromium(Contender):
@@ -121,7 +168,7 @@ class Chromium(Contender):
     def app_window(self):
         # The app window carries the page's title; Chromium may keep hidden helper windows.
         def find():
-            found = self.display.windows(name="^" + re.escape(GAME_TITLE), pid=self.pid)
+            found = self.display.windows(name="^" + re.escape(GAME_TITLE), pid=self.program_pid)
             return found[0] if len(found) == 1 else None
         return wait_for(find, "Chromium's app window", timeout=30)
 

@@ -32,14 +32,30 @@ KEY_INTERVAL = 0.05     # the runner presses a key this often until the page has
 KEY_PATIENCE = 5.0      # a page that gets no key within this long never got one
 SOFTWARE_WEBGL_FLAG = "--enable-unsafe-swiftshader"
 
-# key, what is measured, unit, how a value is shown, target (as in report.FIGURES).
-FIGURES = [
-    ("phaser_canvas_fps", "Phaser 4 scene (640 sprites, 3 particle emitters), canvas renderer",
-     "fps", 1, ("ratio>=", 1.0)),
-    ("phaser_webgl_fps", "the same scene, WebGL renderer", "fps", 1, ("ratio>=", 1.0)),
-    ("first_key", "game page's first paint to the first key it receives, no click "
-     f"(a key every {KEY_INTERVAL * 1000:.0f} ms)", "ms", 1000, ("client<=", 1000)),
+# The scenes of real engines: key, address, what it shows, whether it needs WebGL.
+SCENES = [
+    ("phaser_canvas", "/phaser?client=2&renderer=canvas",
+     "Phaser 4 scene (640 sprites, 3 particle emitters), canvas renderer", False),
+    ("phaser_webgl", "/phaser?client=2&renderer=webgl", "the same Phaser scene, WebGL renderer",
+     True),
+    ("pixi8_webgl", "/engine?client=2&kind=pixi8", "PixiJS 8, WebGL, 1000 rotating sprites", True),
+    ("pixi7_canvas", "/engine?client=2&kind=pixi7canvas",
+     "PixiJS 7 canvas renderer (pixi.js-legacy), 1500 rotating sprites", False),
+    ("three_webgl", "/engine?client=2&kind=three", "three.js, 500 lit rotating meshes", True),
 ]
+# The scenes whose first frame is a figure of its own: navigation to the engine's first frame.
+FIRST_FRAME_SCENES = ("pixi8_webgl", "phaser_canvas")
+
+# key, what is measured, unit, how a value is shown, target (as in report.FIGURES).
+FIGURES = []
+for _key, _path, _what, _webgl in SCENES:
+    FIGURES.append((f"{_key}_fps", _what, "fps", 1, ("ratio>=", 1.0)))
+    FIGURES.append((f"{_key}_cpu", "  CPU of the process tree per frame", "ms", 1000, None))
+for _key in FIRST_FRAME_SCENES:
+    FIGURES.append((f"{_key}_first_frame", f"navigation → {_key.split('_')[0]}'s first frame on "
+                    "screen", "ms", 1000, ("ratio<=", 1.0)))
+FIGURES.append(("first_key", "game page's first paint to the first key it receives, no click "
+                f"(a key every {KEY_INTERVAL * 1000:.0f} ms)", "ms", 1000, ("client<=", 1000)))
 
 
 def log(text):
@@ -87,7 +103,7 @@ def install(build):
 
 def engine_versions(node_modules):
     found = {}
-    for name in ("phaser",):
+    for name in ("phaser", "pixi.js", "pixi.js-legacy", "three"):
         try:
             with open(os.path.join(node_modules, name, "package.json")) as f:
                 found[name] = json.load(f)["version"]
@@ -118,6 +134,7 @@ class Games:
         profile = self.bench.fresh_profile()
         _, login = self.bench.start(contender, profile, f"{contender.name}-{tag}")
         mark = self.site.mark()
+        mark_time = time.time()
         self.site.send(login["id"], f"go:{path}&run={tag}")
         page = path.split("?")[0].lstrip("/")
         found = self.site.wait_report(
@@ -126,6 +143,10 @@ class Games:
             f"{contender.label}'s {page} page to paint", timeout=60)
         if found["event"] == "error":
             raise PageFailed(found.get("message", "?"))
+        # When the game view's own request for the page reached the site (its last one).
+        asked = [t for t, url in self.site.requests_since(mark_time)
+                 if url.startswith(path.split("?")[0] + "?") and f"run={tag}&" in url + "&"]
+        found = dict(found, requested=asked[-1] * 1000 if asked else None)
         return found
 
     def frames(self, page):
@@ -133,38 +154,61 @@ class Games:
         self.site.send(page["id"], "frames")
         return self.site.wait_report(
             lambda r: r.get("id") == page["id"] and r.get("event") == "frames", mark,
-            "the Phaser page's step count", timeout=10)
+            "the scene's frame count", timeout=10)
 
-    def scene(self, contender, renderer, key):
+    def note_stages(self, contender, key, page, first):
+        """Where the time to the first frame went, in ms after the navigation began: the page's
+        request at the site, the document's time origin, the engine's code loaded and run, the
+        scene built, the frame on screen."""
+        navstart = float(page["navstart"])
+        stages = json.loads(page.get("stages") or "{}")
+        if page.get("requested") is not None:
+            stages["requested"] = page["requested"]
+        shown = {name: round(float(stages[name]) - navstart) for name in
+                 ("requested", "origin", "loaded", "built") if name in stages}
+        shown["frame"] = round(first * 1000)
+        self.facts(contender).setdefault(f"{key}_first_frame_stages_ms", []).append(shown)
+
+    def scene(self, contender, key, path, wanted):
         import run
-        tag = f"{renderer}{self.bench.runs}"
+        tag = f"{key}{self.bench.runs}"
         try:
-            page = self.open_page(contender, f"/phaser?client=2&renderer={renderer}", tag)
+            page = self.open_page(contender, path, tag)
+            if page.get("navstart"):
+                first = float(page["at"]) / 1000 - float(page["navstart"]) / 1000
+                if key in FIRST_FRAME_SCENES:
+                    self.bench.record(contender, f"{key}_first_frame", first)
+                    self.note_stages(contender, key, page, first)
             time.sleep(SETTLE_SECONDS)
-            f0 = self.frames(page)
+            tree = self.bench.tree(contender.program_pid)
+            cpu0, f0 = self.bench.cpu_seconds(tree), self.frames(page)
             time.sleep(run.WINDOW_SECONDS)
             f1 = self.frames(page)
+            cpu1 = self.bench.cpu_seconds(self.bench.tree(contender.program_pid))
         except PageFailed as failure:
             # The game does not run at all: no frames, and the reason in the results.
-            log(f"{contender.name:8} Phaser {renderer:6} did not start: {failure}")
-            self.facts(contender).setdefault("failed", []).append(f"{renderer}: {failure}")
-            self.bench.record(contender, key, 0.0)
+            log(f"{contender.name:8} {key:14} did not start: {failure}")
+            self.facts(contender).setdefault("failed", []).append(f"{key}: {failure}")
+            self.bench.record(contender, f"{key}_fps", 0.0)
             return
         finally:
             self.bench.stop(contender)
-        fps = (int(f1["frames"]) - int(f0["frames"])) / (
-            (float(f1["now"]) - float(f0["now"])) / 1000)
+        frames = int(f1["frames"]) - int(f0["frames"])
+        fps = frames / ((float(f1["now"]) - float(f0["now"])) / 1000)
+        cpu = self.bench.cpu_used_between(cpu0, cpu1) / frames if frames > 0 else None
         facts = self.facts(contender)
-        facts[f"phaser_{renderer}_renderer"] = f1.get("renderer")
+        facts[f"{key}_renderer"] = f1.get("renderer")
         if f1.get("gl"):
             facts["webgl_renderer"] = f1["gl"]
-        if f1.get("renderer") != renderer:
+        if f1.get("renderer") != wanted:
             # The engine fell back (no WebGL): the figure is not what its row says.
-            log(f"{contender.name}: Phaser asked for {renderer} ran with {f1.get('renderer')}")
-            facts.setdefault("fell_back", []).append(f"{renderer} -> {f1.get('renderer')}")
-        log(f"{contender.name:8} Phaser {renderer:6} {fps:5.1f} fps (ran with "
+            log(f"{contender.name}: {key} asked for {wanted} ran with {f1.get('renderer')}")
+            facts.setdefault("fell_back", []).append(f"{key} -> {f1.get('renderer')}")
+        log(f"{contender.name:8} {key:14} {fps:5.1f} fps, "
+            f"{cpu * 1000 if cpu is not None else float('nan'):5.0f} ms CPU a frame (ran with "
             f"{f1.get('renderer')}{', ' + f1['gl'] if f1.get('gl') else ''})")
-        self.bench.record(contender, key, fps)
+        self.bench.record(contender, f"{key}_fps", fps)
+        self.bench.record(contender, f"{key}_cpu", cpu)
 
     def first_key(self, contender):
         tag = f"keys{self.bench.runs}"
@@ -198,10 +242,10 @@ class Games:
     def run(self, rounds):
         for round_number in range(1, rounds + 1):
             log(f"game engines, round {round_number} of {rounds}")
-            for contender in (self.client, self.chromium):
-                self.scene(contender, "canvas", "phaser_canvas_fps")
-            for contender in (self.client, self.chromium_webgl):
-                self.scene(contender, "webgl", "phaser_webgl_fps")
+            for key, path, _, webgl in SCENES:
+                chromium = self.chromium_webgl if webgl else self.chromium
+                for contender in (self.client, chromium):
+                    self.scene(contender, key, path, "webgl" if webgl else "canvas")
             for contender in (self.client, self.chromium):
                 self.first_key(contender)
         self.bench.facts["chromium"].setdefault("games", {})["webgl_switches"] = (
@@ -233,14 +277,21 @@ def section(bench):
         + ", ".join(f"{name} {version}" for name, version in versions.items()),
         f"- Chromium's extra switches for the WebGL scene: {chromium.get('webgl_switches', '?')}"
         " (without it Chromium gives no WebGL on a software rasterizer)",
-        f"- renderers Phaser ran with: client canvas {client.get('phaser_canvas_renderer')}, "
-        f"WebGL {client.get('phaser_webgl_renderer')} ({client.get('webgl_renderer', 'no GL')});"
-        f" Chromium canvas {chromium.get('phaser_canvas_renderer')}, WebGL "
-        f"{chromium.get('phaser_webgl_renderer')} ({chromium.get('webgl_renderer', 'no GL')})"
+        "- renderers the engines ran with: client "
+        + ", ".join(f"{key} {client.get(key + '_renderer')}" for key, *_ in SCENES)
+        + f" ({client.get('webgl_renderer', 'no GL')}); Chromium "
+        + ", ".join(f"{key} {chromium.get(key + '_renderer')}" for key, *_ in SCENES)
+        + f" ({chromium.get('webgl_renderer', 'no GL')})"
         + (f"; fell back: client {client.get('fell_back')}, Chromium {chromium.get('fell_back')}"
            if client.get("fell_back") or chromium.get("fell_back") else "")
         + (f"; did not start (counted 0 fps): client {client.get('failed')}, Chromium "
            f"{chromium.get('failed')}" if client.get("failed") or chromium.get("failed") else ""),
+        "- where the time to the first frame went (ms after the navigation began: request at "
+        "the site, the document's time origin, the engine's code run, the scene built, the "
+        "frame on screen), by run: "
+        + "; ".join(f"{key} client {client.get(key + '_first_frame_stages_ms')}, Chromium "
+                    f"{chromium.get(key + '_first_frame_stages_ms')}"
+                    for key in FIRST_FRAME_SCENES),
         "- keys pressed until the first reached the page: client "
         f"{client.get('keys_pressed_before_the_first_arrived')}, Chromium "
         f"{chromium.get('keys_pressed_before_the_first_arrived')}",
@@ -253,6 +304,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build-bench"))
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE")
+    parser.add_argument("--debian13", action="store_true",
+                        help="the client of --build runs in the Debian 13 root (bench/run.py)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     args.client_env = dict(item.split("=", 1) for item in args.client_env)

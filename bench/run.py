@@ -62,8 +62,13 @@ class Bench:
         self.display = display
         self.site = site
         self.workdir = workdir
-        self.client = contenders.Client(display, workdir, os.path.join(args.build, "orvenhal"),
-                                        args.client_env)
+        executable = os.path.join(args.build, "orvenhal")
+        if args.debian13:
+            self.client = contenders.ChrootClient(
+                display, workdir, executable,
+                [os.path.join(ROOT, "scripts", "debian13-chroot"), "run"], args.client_env)
+        else:
+            self.client = contenders.Client(display, workdir, executable, args.client_env)
         self.chromium = contenders.Chromium(display, workdir, site.url + "/micro")
         self.samples = {"client": {}, "chromium": {}}
         self.facts = {"client": {}, "chromium": {}}
@@ -198,17 +203,17 @@ class Bench:
             if not counted:
                 self.probe(contender, game)
             time.sleep(IDLE_SECONDS)  # the measurement's idle period, not a wait for a state
-            pids = self.tree(contender.pid)
+            pids = self.tree(contender.program_pid)
             pss, anon = self.memory_bytes(pids)
             # Other programs mapping the same engine files lower this tree's PSS; say how many.
             sharers = len(self.processes_mapping(contender.engine_file, exclude=pids))
             if counted:
                 self.note_processes(contender, pids)
 
-            cpu0, f0 = self.cpu_seconds(self.tree(contender.pid)), self.frames(game)
+            cpu0, f0 = self.cpu_seconds(self.tree(contender.program_pid)), self.frames(game)
             t0 = time.monotonic()
             time.sleep(WINDOW_SECONDS)
-            f1, cpu1 = self.frames(game), self.cpu_seconds(self.tree(contender.pid))
+            f1, cpu1 = self.frames(game), self.cpu_seconds(self.tree(contender.program_pid))
             t1 = time.monotonic()
             fps = (int(f1["frames"]) - int(f0["frames"])) / (
                 (float(f1["now"]) - float(f0["now"])) / 1000)
@@ -223,10 +228,10 @@ class Bench:
                 told_hidden = True
             except TimeoutError:
                 told_hidden = False
-            cpu0 = self.cpu_seconds(self.tree(contender.pid))
+            cpu0 = self.cpu_seconds(self.tree(contender.program_pid))
             t0 = time.monotonic()
             time.sleep(WINDOW_SECONDS)
-            cpu1 = self.cpu_seconds(self.tree(contender.pid))
+            cpu1 = self.cpu_seconds(self.tree(contender.program_pid))
             hidden = self.cpu_used_between(cpu0, cpu1) * WINDOW_SECONDS / (time.monotonic() - t0)
         finally:
             self.stop(contender)
@@ -262,8 +267,8 @@ class Bench:
         try:
             _, login = self.start(contender, profile, f"{contender.name}-cycles")
             time.sleep(SETTLE_SECONDS)
-            before = self.memory_bytes(self.tree(contender.pid))
-            before_by_kind = self.memory_by_kind(self.tree(contender.pid))
+            before = self.memory_bytes(self.tree(contender.program_pid))
+            before_by_kind = self.memory_by_kind(self.tree(contender.program_pid))
             series = []
             for i in range(count):
                 sent = time.time()
@@ -274,10 +279,10 @@ class Bench:
                     lambda r: r.get("page") == "login" and r.get("event") == "paint", mark,
                     f"{contender.label}'s login page to come back", timeout=60)
                 self.record(contender, "cycle_time", login["arrived"] - sent)
-                series.append(self.memory_bytes(self.tree(contender.pid)))
+                series.append(self.memory_bytes(self.tree(contender.program_pid)))
             time.sleep(SETTLE_SECONDS)
-            after = self.memory_bytes(self.tree(contender.pid))
-            after_by_kind = self.memory_by_kind(self.tree(contender.pid))
+            after = self.memory_bytes(self.tree(contender.program_pid))
+            after_by_kind = self.memory_by_kind(self.tree(contender.program_pid))
         finally:
             self.stop(contender)
         self.record(contender, "cycle_growth", after[0] - before[0])
@@ -443,6 +448,9 @@ def main():
     parser.add_argument("--client-env", action="append", default=[], metavar="NAME=VALUE",
                         help="an environment variable for the client (to try engine settings; "
                              "the results name it)")
+    parser.add_argument("--debian13", action="store_true",
+                        help="the client of --build was built in the Debian 13 root "
+                             "(scripts/debian13-chroot build) and runs there, on Qt 6.8")
     parser.add_argument("--no-games", dest="games", action="store_false",
                         help="leave out the figures of real game engines (bench/games.py)")
     parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),

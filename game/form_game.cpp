@@ -167,7 +167,9 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
       if (!m_bZoomFit) ApplyZoom(m_dZoomLevel);
-      if (m_bZoomFit && ready) UpdateLayout();  // the fitted view, at its zoom
+      // The browser was made at its first, small size; it takes the window's before the page
+      // draws its first frames (an engine was seen to keep showing them at the first size).
+      UpdateLayout();  // in "fit", the fitted view at its zoom
       break;
     case WM_BOSS_KEY_OF_ACCOUNT:
       // Another account's game went away or came back by the boss key: this one too.

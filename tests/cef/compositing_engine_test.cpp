@@ -2,7 +2,6 @@
 // OpenGL is Mesa's software rasterizer: the views draw with the software scene graph while the
 // engine's GPU code runs on that OpenGL, so pages get WebGL 1 and 2 that really draw, rendered by
 // the rasterizer; and a page's sound may start without a click.
-#include <QByteArray>
 #include <QQuickWindow>
 #include <QString>
 #include <QtGlobal>
@@ -19,15 +18,11 @@ TEST(EngineCompositing, ASoftwareRasterizerIsUsedFully) {
   ASSERT_FALSE(qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) << "the user's choice would win";
   const std::string renderer = cefqt::OpenGlRenderer();
   ASSERT_FALSE(renderer.empty()) << "the display offers no OpenGL to decide on";
-  ASSERT_EQ(cefqt::DrawingFor(renderer), cefqt::Drawing::kSoftwareGl)
+  ASSERT_EQ(cefqt::DeviceFor(renderer), cefqt::Device::kSoftwareRasterizer)
       << "Xvfb's OpenGL was " << renderer;
   // Frames are composited in software, so the scene graph must be the software one. By name,
   // which Qt WebEngine goes by (graphicsApi() goes on naming the RHI's default).
   EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software")) << renderer;
-  const std::string flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
-  for (const std::string& flag : cefqt::SwitchesFor(cefqt::Drawing::kSoftwareGl)) {
-    EXPECT_NE(flags.find(flag), std::string::npos) << flags;
-  }
 }
 
 class EnginePageTest : public BrowserTest {};

@@ -423,7 +423,7 @@ def _single(items):
 def _display_range():
     """The display numbers the harness may take: ORVENHAL_TEST_DISPLAYS="FIRST-LAST" keeps two
     checkouts testing side by side out of each other's way (default 200-799)."""
-    spec = os.environ.get("ORVENHAL_TEST_DISPLAYS", "200-799")
+    spec = os.environ.get("ORVENHAL_TEST_DISPLAYS") or "200-799"
     match = re.fullmatch(r"(\d+)-(\d+)", spec.strip())
     if not match or int(match.group(1)) > int(match.group(2)):
         raise RuntimeError(f"ORVENHAL_TEST_DISPLAYS={spec!r} is not a range like 200-799")

@@ -68,7 +68,7 @@ class QuietStart(ClientCase):
 
     def test_the_engines_start_up_report_only_when_asked(self):
         with FixtureSite(OPERATOR_PORT, {"/micro": "remote.html"}) as site:
-            for rules, shown in ((None, False), ("qt.webenginecontext.info=true", True)):
+            for rules, shown in ((None, False), ("qt.webenginecontext=true", True)):
                 with self.subTest(QT_LOGGING_RULES=rules):
                     site.reports.clear()
                     env = {"QT_LOGGING_RULES": rules} if rules else {}

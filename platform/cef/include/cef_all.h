@@ -25,4 +25,5 @@
 #include "cef_string.h"
 #include "cef_types.h"
 #include "cef_values.h"
+#include "cef_version.h"
 #include "cef_window_info.h"

@@ -58,8 +58,14 @@ void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, co
   }
   browser->SetRequestContext(request_context);
   browser->Announce();
-  // OnAfterCreated may already have closed it.
-  if (browser->IsOpen()) browser->LoadFirst(url);
+  // One turn later, so that what the program does on hearing of the browser (giving the view
+  // the window's size) comes first. On Qt WebEngine 6.8 with frames composited in software, a
+  // page whose first frames came while the view still had the size it was made with was seen
+  // to stay drawn at that size in the view's corner (3 times in 3 without this and the game
+  // window's prompt resize, about 1 in 4 with them). OnAfterCreated may already have closed it.
+  PostToMain([browser, url] {
+    if (browser->IsOpen()) browser->LoadFirst(url);
+  });
 }
 
 }  // namespace
@@ -247,8 +253,12 @@ bool BrowserImpl::PopupRequested(QWebEngineNewWindowRequest& request) {
   if (!open_) return false;
   CefRefPtr<BrowserImpl> self(this);
   QString target = request.requestedUrl().toString(QUrl::FullyEncoded);
-  // Chromium hands a window.open() without a URL over as this placeholder.
-  if (target == QLatin1String("about:blank#blocked")) target.clear();
+  // Chromium hands a window.open() without a URL over as a placeholder: "about:blank#blocked"
+  // in Qt WebEngine 6.4, a bare "about:blank" from 6.8 on. An explicit about:blank names the
+  // same empty page, so it goes as no target too.
+  if (target == QLatin1String("about:blank#blocked") || target == QLatin1String("about:blank")) {
+    target.clear();
+  }
 
   CefPopupFeatures features;
   const QRect geometry = request.requestedGeometry();

@@ -6,8 +6,24 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtGlobal>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <cstdio>
 
 namespace cefqt {
+
+EngineVersion ParseEngineVersion(const std::string& text) {
+  EngineVersion version;
+  int major = 0;
+  int minor = 0;
+  if (std::sscanf(text.c_str(), "%d.%d", &major, &minor) == 2 && major > 0 && minor >= 0) {
+    version.major = major;
+    version.minor = minor;
+  }
+  return version;
+}
+
+EngineVersion RunningEngineVersion() { return ParseEngineVersion(qWebEngineVersion()); }
 
 bool IsSoftwareRenderer(const std::string& renderer) {
   // Hardware drivers may name LLVM too (radeonsi: "AMD ... LLVM 15"); only these names are the
@@ -18,18 +34,37 @@ bool IsSoftwareRenderer(const std::string& renderer) {
   return false;
 }
 
-Drawing DrawingFor(const std::string& renderer) {
-  if (renderer.empty()) return Drawing::kSoftware;
-  return IsSoftwareRenderer(renderer) ? Drawing::kSoftwareGl : Drawing::kGpu;
+Device DeviceFor(const std::string& renderer) {
+  if (renderer.empty()) return Device::kNoOpenGl;
+  return IsSoftwareRenderer(renderer) ? Device::kSoftwareRasterizer : Device::kGpu;
 }
 
-std::vector<std::string> SwitchesFor(Drawing drawing) {
-  if (drawing != Drawing::kSoftwareGl) return {};
-  // Qt WebEngine's own switch: the GPU code runs on the rasterizer although the scene graph is
-  // software (Qt adds --ignore-gpu-blocklist, without which Chromium refuses WebGL there). The
-  // software scene graph can only draw bitmaps, so the compositing must stay in software: a GL
-  // texture handed to it brings the program down.
-  return {"--enable-webgl-software-rendering", "--disable-gpu-compositing"};
+DrawingSetup SetupFor(EngineVersion engine, Device device) {
+  DrawingSetup setup;
+  switch (device) {
+    case Device::kGpu:
+      // A graphics processor keeps the engine's own rules on every version.
+      return setup;
+    case Device::kNoOpenGl:
+      // Qt WebEngine sees the software scene graph and starts Chromium without its GPU code:
+      // the frames arrive as bitmaps. With no OpenGL at all this is the only way to draw.
+      setup.software_scene_graph = true;
+      return setup;
+    case Device::kSoftwareRasterizer:
+      break;
+  }
+  // The software scene graph can only draw bitmaps, so the compositing stays in software (a GL
+  // texture handed to it brings the program down); Qt WebEngine's own switch runs the GPU code
+  // on the rasterizer all the same (Qt adds --ignore-gpu-blocklist, without which Chromium
+  // refuses WebGL there).
+  setup.software_scene_graph = true;
+  const bool namesItsOpenGl = engine.major > 6 || (engine.major == 6 && engine.minor >= 8);
+  // From 6.8 the engine no longer picks the desktop OpenGL by itself beside the software scene
+  // graph; named, WebGL is back and canvas pages draw at ten times the rate.
+  if (namesItsOpenGl) setup.switches.push_back("--use-gl=desktop");
+  setup.switches.push_back("--enable-webgl-software-rendering");
+  setup.switches.push_back("--disable-gpu-compositing");
+  return setup;
 }
 
 std::string OpenGlRenderer() {
@@ -49,32 +84,25 @@ std::string OpenGlRenderer() {
   return renderer;
 }
 
-Drawing ChooseCompositing(bool openGlPossible, std::vector<std::string>& switches,
-                          std::vector<std::string>& notes) {
+Device ChooseCompositing(bool openGlPossible, std::vector<std::string>& switches,
+                         std::vector<std::string>& notes) {
   if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
       qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
-    return Drawing::kGpu;  // the user's choice; the engine's defaults with it
+    return Device::kGpu;  // the user's choice; the engine's defaults with it
   }
   // Asking for a context where Qt has no OpenGL would only print Qt's complaint about it.
   const std::string renderer = openGlPossible ? OpenGlRenderer() : std::string();
-  const Drawing drawing = DrawingFor(renderer);
-  for (std::string& flag : SwitchesFor(drawing)) switches.push_back(std::move(flag));
-  if (drawing == Drawing::kSoftware) {
-    // Qt WebEngine sees the software scene graph and starts Chromium without its GPU code: the
-    // frames arrive as bitmaps and are drawn with QPainter. With no OpenGL at all this is the
-    // only way the views can draw.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  const Device device = DeviceFor(renderer);
+  DrawingSetup setup = SetupFor(RunningEngineVersion(), device);
+  for (std::string& flag : setup.switches) switches.push_back(std::move(flag));
+  if (setup.software_scene_graph) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  if (device == Device::kNoOpenGl) {
     notes.push_back("no OpenGL here; the browser views draw in software, without WebGL");
-  } else if (drawing == Drawing::kSoftwareGl) {
-    // On a rasterizer that runs on the CPU every OpenGL pass costs CPU time. Frames composited
-    // in software and drawn with QPainter, as without OpenGL, cost a fraction of compositing
-    // them through the rasterizer and then through Qt's windows again; WebGL still renders on
-    // the rasterizer and is read back into those frames.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  } else if (device == Device::kSoftwareRasterizer) {
     notes.push_back("OpenGL here is the software rasterizer \"" + renderer +
                     "\"; the views draw in software and WebGL runs on the rasterizer");
   }
-  return drawing;
+  return device;
 }
 
 }  // namespace cefqt

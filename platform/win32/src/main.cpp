@@ -62,8 +62,6 @@ int main(int argc, char** argv) {
 #endif
 
   win32::detail::X11EvenOnWayland x11;
-  // Said before Qt tries, so that the player reads why and not Qt's notes on its plugins.
-  if (win32::detail::X11DisplayMissing(argc, argv)) NoDisplay();
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.
@@ -73,6 +71,15 @@ int main(int argc, char** argv) {
   // options (-platform, ...) out of argv.
   HINSTANCE instance = win32::CreateInstance(argc, argv);
   std::wstring commandLine = win32::detail::BuildCommandLine(argc, argv);
+
+  // A lone --version is a question from a terminal, answered on standard output, where there
+  // may be no display at all: the program runs with an application object that opens none.
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    QCoreApplication app(argc, argv);
+    return wWinMain(instance, nullptr, commandLine.data(), SW_HIDE);
+  }
+  // Said before Qt tries, so that the player reads why and not Qt's notes on its plugins.
+  if (win32::detail::X11DisplayMissing(argc, argv)) NoDisplay();
 
   int exitCode = 0;
   {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a test program on a private X display: Xvfb on the first free display of :110 to :119,
+# Runs a test program on a private X display: Xvfb on the first free display of :110 to :119
+# (ORVENHAL_X11_TEST_DISPLAYS="FIRST-LAST" chooses others, so two checkouts can test side by side),
 # with a trayer tray across the top edge and the openbox window manager (which then moves the
 # work area down by the tray's height). Everything started here is stopped when the script
 # ends, however it ends.
@@ -27,7 +28,14 @@ wait_for() {
 }
 
 display=""
-for n in $(seq 110 119); do
+range=${ORVENHAL_X11_TEST_DISPLAYS:-110-119}
+if ! [[ "$range" =~ ^([0-9]+)-([0-9]+)$ ]]; then
+  echo "run_on_xvfb: ORVENHAL_X11_TEST_DISPLAYS='$range' is not a range like 110-119" >&2
+  exit 2
+fi
+first=${BASH_REMATCH[1]}
+last=${BASH_REMATCH[2]}
+for n in $(seq "$first" "$last"); do
   [ -e "/tmp/.X$n-lock" ] && continue
   mkfifo "$tmp/ready$n"
   # Xvfb writes the display number to fd 3 once it accepts connections, and exits when the
@@ -43,7 +51,7 @@ for n in $(seq 110 119); do
   wait "$pid" 2>/dev/null
 done
 if [ -z "$display" ]; then
-  echo "run_on_xvfb: no free X display in :110-:119" >&2
+  echo "run_on_xvfb: no free X display in :$first-:$last" >&2
   exit 1
 fi
 
