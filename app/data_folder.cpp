@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/account.h"
 #include "settings.h"
 
 std::wstring DataFolderBelow(const std::wstring& appDataRoot) {
@@ -22,7 +23,9 @@ std::wstring GetAppDataFolder() {
     WCHAR buffer[MAX_PATH] = {};
     std::wstring root;
     if (SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE)) root = buffer;
-    return DataFolderBelow(root);
+    const std::wstring folder = DataFolderBelow(root);
+    // Another account of the player's keeps its own profile, lock and settings below it.
+    return folder.empty() ? folder : folder + AccountSubfolder(CurrentAccount());
   }();
   return folder;
 }

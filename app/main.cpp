@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/account.h"
 #include "app/data_folder.h"
 #include "app/globals.h"
 #include "app/simple_app.h"
@@ -56,6 +57,15 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   const int exitCode = CefExecuteProcess(main_args, app.get(), nullptr);
   if (exitCode >= 0) return exitCode;
 
+  // The account first: it decides the data folder.
+  const int account = AccountFromCommandLine(lpCmdLine != nullptr ? lpCmdLine : L"");
+  if (account == 0) {
+    std::fprintf(stderr, "Orvenhal: --account= takes an account from 1 to %d\n", kMaxAccounts);
+    return 1;
+  }
+  SetCurrentAccount(account);
+  const std::wstring title = AccountWindowTitle(account);
+
   const std::wstring dataFolder = GetAppDataFolder();
   // The folder first: the lock that keeps a second client off the profile lives inside it.
   // Whether it was made shows in the claim: no lock file can be made in a folder that is not.
@@ -91,7 +101,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR lpCmdLine, int) {
   CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + L"skin").GetData());
 
   auto* login = new CDuiFormLogin();
-  g_hLoginWnd = login->Create(nullptr, settings::kGameTitle, WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+  g_hLoginWnd = login->Create(nullptr, title.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                               WS_EX_APPWINDOW | WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT);
   if (g_hLoginWnd == nullptr) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/account.h"
 #include "game/form_game.h"
 #include "settings.h"
 #include "ui/messages.h"
@@ -14,9 +15,10 @@ namespace {
 // or, when the game hides behind its tray icon, the game as a click on that icon brings it.
 void BringRunningClientForward() {
   std::vector<HWND> hidden;
-  for (HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", settings::kGameTitle);
-       window != nullptr;
-       window = FindWindowExW(nullptr, window, L"XMLWnd", settings::kGameTitle)) {
+  // This account's windows only: another account's client runs beside it.
+  const std::wstring title = AccountWindowTitle(CurrentAccount());
+  for (HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", title.c_str()); window != nullptr;
+       window = FindWindowExW(nullptr, window, L"XMLWnd", title.c_str())) {
     if (IsWindowVisible(window)) {
       SetForegroundWindow(window);
       return;

@@ -2,6 +2,7 @@
 
 #include <cef_browser.h>
 
+#include "app/account.h"
 #include "browser/simple_handler.h"
 #include "game/placement.h"
 #include "ui/browser_window.h"
@@ -26,8 +27,8 @@ CDuiFormGame::~CDuiFormGame() = default;
 HWND CDuiFormGame::CreateGameWindow(HWND hParent, std::wstring url) {
   // InitWindow runs inside Create and opens the browser on the stored URL.
   m_strUrl = std::move(url);
-  return Create(hParent, settings::kGameTitle, kWindowedStyle, kWindowedExStyle, CW_USEDEFAULT,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  return Create(hParent, AccountWindowTitle(CurrentAccount()).c_str(), kWindowedStyle,
+                kWindowedExStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
 }
 
 void CDuiFormGame::InitWindow() {
@@ -38,25 +39,21 @@ void CDuiFormGame::InitWindow() {
   ResizeClient(kWidth, kHeight);
   m_pTopBg = m_PaintManager.FindControl(L"topBg");
 
-  // While the game window exists, the boss key works from anywhere on the desktop. A key the
-  // desktop has already given to another program simply stays unregistered.
-  constexpr int kBossHotKeyId = 0xB055;
-  SetLastError(ERROR_SUCCESS);
-  if (RegisterHotKey(m_hWnd, kBossHotKeyId, settings::kBossHotKeyModifiers,
-                     settings::kBossHotKeyVk)) {
-    m_nHotKeyBoss = kBossHotKeyId;
-    // Done, but the key reaches the program only while one of its windows has the keyboard.
-    m_bBossKeyOnlyInWindow = GetLastError() == ERROR_NOT_SUPPORTED;
-  }
+  // While the game window exists, the boss key works from anywhere on the desktop; the
+  // player's other keys while the game is the active window (form_game_keys.cpp).
+  LoadPlayerSettings();
+  SyncHotKeys();
   InitMute();
-  InitScreenshot();
 
   // A second launch of the program, finding the game behind its tray icon, clicks it so.
   ChangeWindowMessageFilterEx(m_hWnd, WM_TRAY_ICON, MSGFLT_ALLOW, nullptr);
+  // The player's other accounts' game windows follow this one's boss key, and this one theirs.
+  ChangeWindowMessageFilterEx(m_hWnd, WM_BOSS_KEY_OF_ACCOUNT, MSGFLT_ALLOW, nullptr);
 
-  ShowCentered();
+  ShowWhereLeft();
+  InitZoom();
   if (!m_strPendingNotice.empty()) {
-    ShowNotice(L"设置文件有误 The settings file was not readable", m_strPendingNotice);
+    ShowNotice(L"设置有误 A setting was not usable", m_strPendingNotice);
     m_strPendingNotice.clear();
   }
 }
@@ -64,7 +61,10 @@ void CDuiFormGame::InitWindow() {
 void CDuiFormGame::ShowCentered() {
   RECT workArea = {};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-  const RECT rc = placement::CenteredWindowRect(workArea, kWidth, kHeight);
+  ShowAt(placement::CenteredWindowRect(workArea, kWidth, kHeight));
+}
+
+void CDuiFormGame::ShowAt(const RECT& rc) {
   SetWindowPos(m_hWnd, HWND_TOP, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                SWP_SHOWWINDOW);
   ShowWindow(true, true);
@@ -97,6 +97,11 @@ void CDuiFormGame::UpdateLayout() {
 
   if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
     if (const HWND view = browser->GetHost()->GetWindowHandle()) {
+      if (!m_bFullScreen && m_bZoomFit) {
+        double level = 0.0;
+        game = FittedBrowserRect(game, level);
+        ApplyZoom(level);
+      }
       MoveWindow(view, game.left, game.top, game.right - game.left, game.bottom - game.top, TRUE);
       UpdateWindow(m_hWnd);
     }
@@ -115,10 +120,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_MOVE:
       if (ready) UpdateLayout();
+      if (ready) RememberWindowedRect();
       GiveKeyboardToGame();
       break;
     case WM_SIZE:
       if (ready && !m_bFullScreen) UpdateLayout();
+      if (ready) RememberWindowedRect();
       // Restored, by whatever means, after the boss key minimised it.
       if (m_bBossMinimised && wParam != SIZE_MINIMIZED) BackFromBossKey();
       // A later layout, once the size change has settled.
@@ -127,25 +134,29 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (ready && !m_bHidden && !m_bFullScreen) UpdateLayout();
       GiveKeyboardToGame();
+      SyncHotKeys();
+      FollowActivation();
       break;
     case WM_SETFOCUS:
       GiveKeyboardToGame();
       break;
     case WM_KEYDOWN:
       // The window itself has the keyboard only until its page can take it.
-      TakeKey(static_cast<UINT>(wParam), 0);
+      TakeKey(static_cast<UINT>(wParam), HeldKeyModifiers());
       break;
     case WM_BROWSER_KEY:
       return TakeKey(static_cast<UINT>(wParam), static_cast<UINT>(lParam)) ? 1 : 0;
     case WM_HOTKEY:
       if (m_nHotKeyBoss != 0 && static_cast<int>(wParam) == m_nHotKeyBoss) {
         // Minimised by the boss key where there is no tray: the key brings it back as well.
-        if (IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
+        const bool hide = IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd);
+        if (hide) {
           m_bHidden = true;
           HideToTray();
         } else {
           RestoreFromTray();
         }
+        TellOtherAccounts(hide);
       } else if (m_nHotKeyMute != 0 && static_cast<int>(wParam) == m_nHotKeyMute) {
         ToggleMute();
       } else if (m_nHotKeyScreenshot != 0 && static_cast<int>(wParam) == m_nHotKeyScreenshot) {
@@ -155,9 +166,19 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_BROWSER_CREATED:
       // Before the page can make a sound: the player's mute holds from the start.
       SetGameAudioMuted(AwayByBossKey());
+      if (!m_bZoomFit) ApplyZoom(m_dZoomLevel);
       // The browser was made at its first, small size; it takes the window's before the page
       // draws its first frames (an engine was seen to keep showing them at the first size).
-      UpdateLayout();
+      UpdateLayout();  // in "fit", the fitted view at its zoom
+      break;
+    case WM_BOSS_KEY_OF_ACCOUNT:
+      // Another account's game went away or came back by the boss key: this one too.
+      if (wParam != 0 && IsWindowVisible(m_hWnd) && !IsIconic(m_hWnd)) {
+        m_bHidden = true;
+        HideToTray();
+      } else if (wParam == 0 && AwayByBossKey()) {
+        RestoreFromTray();
+      }
       break;
     case WM_TRAY_ICON:
       if (lParam == WM_LBUTTONUP || lParam == WM_LBUTTONDBLCLK) RestoreFromTray();
@@ -167,6 +188,22 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // screen, where they left.
       if (!AwayByBossKey()) ExitFullScreen();
       break;
+    case WM_PLAYER_SETTINGS_CHOSEN:
+      ApplyPlayerSettings(*reinterpret_cast<const PlayerSettings*>(lParam));
+      break;
+    case WM_TIMER:
+      if (wParam == kHotKeyRetryTimer) {
+        KillTimer(m_hWnd, kHotKeyRetryTimer);
+        SyncHotKeys();
+      } else if (wParam == kActivationRecheckTimer) {
+        if (--m_nActivationRechecks <= 0) KillTimer(m_hWnd, kActivationRecheckTimer);
+        SyncHotKeys();
+        FollowActivation();
+      }
+      break;
+    case WM_PLAYER_SETTINGS_CLOSED:
+      SyncHotKeys();
+      break;
     case WM_SKIN_FAULT:
       ShowSkinFault(m_hWnd, wParam);
       break;
@@ -174,12 +211,12 @@ LRESULT CDuiFormGame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       // However the window is closed (its close button, Alt+F4, the window manager, the
       // taskbar), the launcher must come back, or the program would run on with no window.
       TellLauncherGameIsOver();
+      KeepWindowPlace();
       RemoveTrayIcon();
-      for (int* hotKey : {&m_nHotKeyBoss, &m_nHotKeyMute, &m_nHotKeyScreenshot}) {
-        if (*hotKey != 0) UnregisterHotKey(m_hWnd, *hotKey);
-        *hotKey = 0;
-      }
-      m_pNotice = nullptr;  // owned, so destroyed with this window
+      m_bDestroying = true;
+      ReleaseHotKeys();
+      m_hSettings = nullptr;  // owned, so destroyed with this window
+      m_pNotice = nullptr;    // owned, so destroyed with this window
       m_hNotice = nullptr;
       break;
     default:

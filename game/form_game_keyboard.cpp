@@ -3,12 +3,12 @@
 // first: when the window opens, when the boss key brings it back, in and after full-screen mode
 // (whose bar never takes the keyboard), and when the player comes back from another program.
 // Activating a window gives the keyboard to the window itself, so the page has to be handed it
-// each time. The game window's own keys are taken from the page first, all of them here.
+// each time. The game window's own keys (full screen, zoom) are taken from the page first, all of
+// them here.
 #include <cef_browser.h>
 
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
-#include "settings.h"
 
 void CDuiFormGame::GiveKeyboardToGame() {
   if (m_bHidden || GetActiveWindow() != m_hWnd) return;
@@ -23,9 +23,9 @@ void CDuiFormGame::GiveKeyboardToGame() {
 
 bool CDuiFormGame::TakeKey(UINT vk, UINT modifiers) {
   if (AwayByBossKey()) return false;
-  // The full-screen key works wherever the keyboard is in the game, in and out of full screen.
-  if (vk == settings::kFullScreenKeyVk &&
-      modifiers == (settings::kFullScreenKeyModifiers & ~MOD_NOREPEAT)) {
+  // The full-screen key, as the player chose it, works wherever the keyboard is in the game,
+  // in and out of full screen.
+  if (HotKey{modifiers, vk} == FullScreenKey()) {
     if (m_bFullScreen) {
       ExitFullScreen();
     } else {
@@ -37,6 +37,11 @@ bool CDuiFormGame::TakeKey(UINT vk, UINT modifiers) {
   // way back it then is: the bar never has the keyboard for a key of its own.
   if (vk == VK_ESCAPE && modifiers == 0 && m_bFullScreen && PointerOnFullScreenBar()) {
     ExitFullScreen();
+    return true;
+  }
+  ZoomStep step = ZoomStep::kReset;
+  if (ZoomStepOfKey(vk, modifiers, step)) {
+    ZoomBy(step);
     return true;
   }
   return false;

@@ -1,43 +1,17 @@
 // The game's own mute switch: the toolbar's "mutebtn" / "unmutebtn" (one shows at a time, as the
 // kit does with "maxbtn" / "restorebtn") and the mute hotkey. The player's choice is kept in the
 // data folder between runs. The boss key silences the game too, but that is a mute of its own:
-// the game sounds again on its return only if the player had not muted it.
+// the game sounds again on its return only if the player had not muted it. Quiet in the
+// background, a setting, is a third mute of its own, held while another program is active.
 #include <cef_browser.h>
 
-#include <cstdio>
-
-#include "app/data_folder.h"
 #include "app/player_settings.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
-#include "settings.h"
-
-namespace {
-constexpr int kMuteHotKeyId = 0xB057;
-
-std::wstring SettingsPath() {
-  const std::wstring folder = GetAppDataFolder();
-  return folder.empty() ? std::wstring() : folder + settings::kPlayerSettingsFileName;
-}
-
-void Report(const std::wstring& problem) {
-  std::fprintf(stderr, "Orvenhal: settings: %ls\n", problem.c_str());
-}
-}  // namespace
 
 void CDuiFormGame::InitMute() {
-  PlayerSettingsFile file(SettingsPath());
-  std::wstring problem;
-  m_bPlayerMuted = file.Load(problem).muted;
-  if (!problem.empty()) {
-    Report(problem);
-    m_strPendingNotice = problem;
-  }
+  m_bPlayerMuted = m_settings.muted;
   ShowMuteState();
-  if (RegisterHotKey(m_hWnd, kMuteHotKeyId, settings::kMuteHotKeyModifiers,
-                     settings::kMuteHotKeyVk)) {
-    m_nHotKeyMute = kMuteHotKeyId;
-  }
 }
 
 void CDuiFormGame::ToggleMute() {
@@ -47,17 +21,17 @@ void CDuiFormGame::ToggleMute() {
   if (m_bFullScreen) {
     // The toolbar that shows the state is covered: the notice says it instead.
     ShowNotice(m_bPlayerMuted ? L"已静音 The game is muted" : L"声音已开启 The game has sound",
-               std::wstring(settings::kMuteHotKeyText) + L" 切换 switches it");
+               HotKeyWideText(m_settings.muteKey) + L" 切换 switches it");
   }
 
   // Read again before writing, so that keys another version left in the file stay.
-  PlayerSettingsFile file(SettingsPath());
+  PlayerSettingsFile file = SettingsFile();
   std::wstring problem;
   PlayerSettings choices = file.Load(problem);
-  if (!problem.empty()) Report(problem);
+  if (!problem.empty()) ReportSettingsProblem(problem);
   choices.muted = m_bPlayerMuted;
   if (!file.Save(choices, problem)) {
-    Report(problem);
+    ReportSettingsProblem(problem);
     ShowNotice(L"无法保存设置 The setting could not be kept", problem);
   }
 }
@@ -72,6 +46,14 @@ void CDuiFormGame::ShowMuteState() {
 
 void CDuiFormGame::SetGameAudioMuted(bool muted) {
   if (CefRefPtr<CefBrowser> browser = m_handler->GetBrowser()) {
-    browser->GetHost()->SetAudioMuted(muted || m_bPlayerMuted);
+    browser->GetHost()->SetAudioMuted(muted || m_bPlayerMuted || m_bQuietInBackground);
   }
+}
+
+void CDuiFormGame::FollowActivation() {
+  // None of the program's windows active (the game, its bar, its settings): another program is.
+  const bool quiet = m_settings.quietInBackground && !IsOursForeground();
+  if (quiet == m_bQuietInBackground) return;
+  m_bQuietInBackground = quiet;
+  SetGameAudioMuted(AwayByBossKey());
 }

@@ -13,7 +13,6 @@
 #include "settings.h"
 
 namespace {
-constexpr int kScreenshotHotKeyId = 0xB058;
 // Names tried for one second's screenshots before giving up.
 constexpr int kMaxAttempts = 100;
 
@@ -26,13 +25,6 @@ std::wstring ScreenshotFolder() {
   return CreateDirectoryTree(folder.c_str()) ? folder + settings::kPathSeparator : std::wstring();
 }
 }  // namespace
-
-void CDuiFormGame::InitScreenshot() {
-  if (RegisterHotKey(m_hWnd, kScreenshotHotKeyId, settings::kScreenshotHotKeyModifiers,
-                     settings::kScreenshotHotKeyVk)) {
-    m_nHotKeyScreenshot = kScreenshotHotKeyId;
-  }
-}
 
 void CDuiFormGame::TakeScreenshot() {
   // Hidden by the boss key: the game is out of sight, and a notice would give it away.

@@ -21,6 +21,8 @@ void CDuiFormGame::OnClick(TNotifyUI& msg) {
     ToggleMute();
   } else if (name == L"screenshotbtn") {
     TakeScreenshot();
+  } else if (name == L"settingsbtn") {
+    OpenSettings();
   }
   // The kit's own handling closes, minimises, maximises and restores.
   WindowImplBase::OnClick(msg);

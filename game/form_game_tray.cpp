@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "app/account.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "settings.h"
@@ -48,9 +49,9 @@ void CDuiFormGame::AddTrayIcon() {
   m_nid.hIcon = icon;
   m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   m_nid.uCallbackMessage = WM_TRAY_ICON;
-  const wchar_t tip[] = L"微端";
+  const std::wstring tip = AccountTrayTip(CurrentAccount());
   std::fill(std::begin(m_nid.szTip), std::end(m_nid.szTip), L'\0');
-  std::wcsncpy(m_nid.szTip, tip, std::size(m_nid.szTip) - 1);
+  std::wcsncpy(m_nid.szTip, tip.c_str(), std::size(m_nid.szTip) - 1);
   m_bTrayIcon = Shell_NotifyIconW(NIM_ADD, &m_nid) != FALSE;
 }
 
@@ -82,5 +83,37 @@ void CDuiFormGame::BackFromBossKey() {
     UpdateLayout();
     OpenFullScreenBar();
   }
+  // The window manager may not tell the window it is active again (see IsGameForeground), now
+  // or a moment later.
+  SyncHotKeys();
+  m_bQuietInBackground = m_settings.quietInBackground && !IsOursForeground();
   SetGameAudioMuted(false);
+  m_nActivationRechecks = kActivationRechecks;
+  SetTimer(m_hWnd, kActivationRecheckTimer, kActivationRecheckMs, nullptr);
+}
+
+void CDuiFormGame::TellOtherAccounts(bool hide) {
+  // Every window of the program's other processes that carries one of the account titles; only
+  // their game windows take the message.
+  for (HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", nullptr); window != nullptr;
+       window = FindWindowExW(nullptr, window, L"XMLWnd", nullptr)) {
+    if (IsWindow(window)) continue;  // one of this process's own
+    WCHAR title[64] = {};
+    GetWindowTextW(window, title, static_cast<int>(std::size(title)));
+    for (int account = 1; account <= kMaxAccounts; ++account) {
+      if (account != CurrentAccount() && AccountWindowTitle(account) == title) {
+        PostMessageW(window, WM_BOSS_KEY_OF_ACCOUNT, hide ? 1 : 0, 0);
+      }
+    }
+  }
+}
+
+bool CDuiFormGame::OtherAccountRunning() {
+  for (int account = 1; account <= kMaxAccounts; ++account) {
+    if (account == CurrentAccount()) continue;
+    const std::wstring title = AccountWindowTitle(account);
+    const HWND window = FindWindowExW(nullptr, nullptr, L"XMLWnd", title.c_str());
+    if (window != nullptr && !IsWindow(window)) return true;
+  }
+  return false;
 }

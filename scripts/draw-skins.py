@@ -282,6 +282,11 @@ ICONS = {
     # a camera: the screenshot
     "screenshot": ('<rect x="2.5" y="7" width="19" height="13" rx="2"/>'
                    '<path d="M8.5,7 L10,4.5 H14 L15.5,7"/><circle cx="12" cy="13.5" r="3.6"/>'),
+    # a cog: the player's settings
+    "settings": ('<circle cx="12" cy="12" r="3.2"/>'
+                 '<path d="M12,2.8 V5.4 M12,18.6 V21.2 M2.8,12 H5.4 M18.6,12 H21.2 '
+                 'M5.5,5.5 L7.3,7.3 M16.7,16.7 L18.5,18.5 M5.5,18.5 L7.3,16.7 M16.7,7.3 L18.5,5.5"/>'
+                 '<circle cx="12" cy="12" r="6.6"/>'),
     # a letter i in a ring: a notice
     "info": '<circle cx="12" cy="12" r="9"/><path d="M12,11 V17 M12,7.4 V7.6"/>',
     # a circling arrow: the cache emptied and the page fetched again
@@ -344,7 +349,7 @@ def link_button(kind, zh, en, state):
 # The game window's toolbar buttons: icon and a short Chinese name, 32 pixels high.
 TOOLS = (("official", "官网"), ("recharge", "充值"), ("forum", "论坛"), ("service", "客服"),
          ("bosskey", "老板键"), ("fullscreen", "全屏"), ("sound", "声音"), ("muted", "静音"),
-         ("screenshot", "截图"))
+         ("screenshot", "截图"), ("settings", "设置"))
 # The muted state is told at a glance: its speaker is drawn in ember, not gold.
 TOOL_GLYPHS = {"muted": {"normal": "#e0664f", "hot": "#ff8a70", "pushed": "#e0664f"}}
 TOOL_H = 32

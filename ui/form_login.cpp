@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/account.h"
 #include "app/addresses.h"
 #include "app/external_url.h"
 #include "app/globals.h"
@@ -123,8 +124,32 @@ void CDuiFormLogin::OnClick(TNotifyUI& msg) {
     // One of the publisher's four links.
   } else if (name == L"clearcachebtn") {
     ClearCacheAndReload();
+  } else if (name == L"secondaccountbtn") {
+    StartAnotherAccount();
   }
   // The kit's own handling closes the window for "closebtn"; the program ends with the window
   // (see WM_DESTROY).
   WindowImplBase::OnClick(msg);
+}
+
+void CDuiFormLogin::StartAnotherAccount() {
+  // The first account whose client is not running: its launcher carries its title.
+  for (int account = 1; account <= kMaxAccounts; ++account) {
+    if (account == CurrentAccount()) continue;
+    const std::wstring title = AccountWindowTitle(account);
+    if (FindWindowExW(nullptr, nullptr, L"XMLWnd", title.c_str()) != nullptr) continue;
+    WCHAR program[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
+    const std::wstring argument = AccountArgument(account);
+    if (length == 0 || length >= MAX_PATH ||
+        reinterpret_cast<INT_PTR>(
+            ShellExecuteW(nullptr, L"open", program, argument.c_str(), nullptr, SW_SHOW)) <= 32) {
+      MessageBoxW(m_hWnd, L"无法启动另一个账号 Another account could not be started",
+                  settings::kGameTitle, MB_OK | MB_ICONWARNING);
+    }
+    return;
+  }
+  const std::wstring text = L"最多同时 " + std::to_wstring(kMaxAccounts) + L" 个账号 Up to " +
+                            std::to_wstring(kMaxAccounts) + L" accounts can play at once";
+  MessageBoxW(m_hWnd, text.c_str(), settings::kGameTitle, MB_OK | MB_ICONWARNING);
 }

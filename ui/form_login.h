@@ -28,6 +28,9 @@ class CDuiFormLogin : public CXMLWnd {
   // "clearcachebtn": empties the engine's HTTP cache and loads the login page afresh
   // (form_login_cache.cpp).
   void ClearCacheAndReload();
+  // "secondaccountbtn": starts the client of the first of the player's other accounts that is
+  // not running, as a launch of its own with that account named (app/account.h).
+  void StartAnotherAccount();
 
   CDuiFormLoginBrowser* m_pLoginBrowser = nullptr;  // freed when its window is gone
   CDuiFormGame* m_pGameWnd = nullptr;               // the open game window, not ours to free

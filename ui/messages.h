@@ -25,3 +25,11 @@ inline constexpr UINT WM_BROWSER_KEY = WM_USER + 1009;
 // Posted by a window to itself when a window it opens cannot be made from its skin; wParam says
 // which (ui/skin_fault.h). The player is told once the message that failed has been handled.
 inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;
+// Sent by the settings window to the game window when the player saves their choices; lParam
+// points to the PlayerSettings, valid only until the send returns.
+inline constexpr UINT WM_PLAYER_SETTINGS_CHOSEN = WM_USER + 1010;
+// Posted by the settings window to the game window once its window is gone.
+inline constexpr UINT WM_PLAYER_SETTINGS_CLOSED = WM_USER + 1011;
+// Posted by a game window to the game windows of the player's other accounts (other processes)
+// when the boss key hides it (wParam 1) or brings it back (0).
+inline constexpr UINT WM_BOSS_KEY_OF_ACCOUNT = WM_USER + 1012;

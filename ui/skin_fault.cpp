@@ -23,6 +23,9 @@ void ShowSkinFault(HWND owner, WPARAM which) {
     case SkinFault::FullScreenBar:
       text = L"Orvenhal cannot show the full-screen bar:\n";
       break;
+    case SkinFault::Settings:
+      text = L"Orvenhal cannot show its settings:\n";
+      break;
     default:
       return;
   }

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // Which window could not be made; the wParam of WM_SKIN_FAULT.
-enum class SkinFault : WPARAM { LoginPage = 1, GameWindow = 2, FullScreenBar = 3 };
+enum class SkinFault : WPARAM { LoginPage = 1, GameWindow = 2, FullScreenBar = 3, Settings = 4 };
 
 // Asks `owner` to tell the player once the message being handled now is done: the dialog's own
 // loop must not run inside the engine's callback (the game window is opened from one) nor inside

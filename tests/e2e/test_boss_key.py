@@ -126,11 +126,11 @@ class NoTray(Traced, GameWindowCase):
     def test_back_from_the_taskbar_the_game_sounds_and_shows_as_the_player_left_it(self):
         windowed = self.display.geometry(self.game)
         seen = self.wait_audio(False)
+        # The player's own mute, then the boss key's on top of it.
+        self.display.key("ctrl+alt+m")
+        seen = self.wait_audio(True, seen)
         self.display.key("ctrl+alt+b")
         self.wait_minimised()
-        seen = self.wait_audio(True, seen)
-        # The player's own mute, switched while the game is away, leaves the boss key's in place.
-        self.display.key("ctrl+alt+m")
         seen = self.wait_audio(True, seen)
         # As the taskbar brings a window back: through the window manager.
         self.display.run("xdotool", "windowactivate", str(self.game))

@@ -119,12 +119,17 @@ class Mute(Traced, GameWindowCase):
         self.screenshot("full-screen-muted")
 
 
+def write_settings(case, text):
+    """A settings.ini in the profile the client is about to start with."""
+    folder = os.path.join(case.workdir, "home", ".config", "Orvenhal")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "settings.ini"), "w") as f:
+        f.write(text)
+
+
 class BrokenSettings(Traced, LauncherCase):
     def start_client(self, executable=None, extra_env=None, name="orvenhal"):
-        folder = os.path.join(self.workdir, "home", ".config", "Orvenhal")
-        os.makedirs(folder, exist_ok=True)
-        with open(os.path.join(folder, "settings.ini"), "w") as f:
-            f.write("muted=perhaps\n")
+        write_settings(self, "muted=perhaps\n")
         return super().start_client(executable, extra_env, name)
 
     def test_a_malformed_file_is_kept_and_reported(self):

@@ -31,11 +31,19 @@ class GameKeyboard(GameWindowCase):
             raise AssertionError(f"{failure}; the page got {self.site.report_values('key')}, "
                                  f"active window {self.display.active_window()}") from None
 
+    def hide_by_the_boss_key_from_the_page(self):
+        """The boss key pressed while the page has the keyboard: its Ctrl and Alt reach the page
+        before the game hides, and their reports are waited for, so that none arrives among the
+        keys typed after the game is back."""
+        self.display.key("ctrl+alt+b")
+        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        wait_for(lambda: {"Control", "Alt"} <= set(self.site.report_values("key")),
+                 "the page's reports of the boss key's Ctrl and Alt")
+
     def test_keys_reach_the_page_without_a_click(self):
         self.assert_keys_reach_the_page("right after it opened")
 
-        self.display.key("ctrl+alt+b")  # the boss key
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        self.hide_by_the_boss_key_from_the_page()
         self.display.key("ctrl+alt+b")
         wait_for(lambda: self.display.is_viewable(self.game), "the game to come back")
         self.assert_keys_reach_the_page("after the boss key")
@@ -76,8 +84,7 @@ class GameKeyboard(GameWindowCase):
         wait_for(lambda: self.url in self.site.report_values("loaded"),
                  "F5 to load the page again")
 
-        self.display.key("ctrl+alt+b")  # the boss key, and back to full screen
-        wait_for(lambda: not self.display.is_viewable(self.game), "the game to hide")
+        self.hide_by_the_boss_key_from_the_page()  # and back to full screen
         back = time.monotonic()
         self.display.key("ctrl+alt+b")
         self.type_from(back, "after the boss key in full screen")

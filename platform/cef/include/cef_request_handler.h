@@ -30,6 +30,15 @@ class CefRequestHandler : public virtual CefBase {
                               CefRefPtr<CefRequest> /*request*/, bool /*is_redirect*/) {
     return false;
   }
+  // A certificate of the page's site (main frame or sub-resource) failed the engine's checks;
+  // `cert_error` is Chromium's network error code (ERR_CERT_..., -200 to -299). Return false to
+  // cancel the request, which then fails with OnLoadError and that code; the layer offers no
+  // callback to go on anyway (the framework's CefAllowCertificateErrorCallback), so true cancels
+  // as well.
+  virtual bool OnCertificateError(CefRefPtr<CefBrowser> /*browser*/, ErrorCode /*cert_error*/,
+                                  const CefString& /*request_url*/) {
+    return false;
+  }
   virtual void OnRenderProcessTerminated(CefRefPtr<CefBrowser> /*browser*/,
                                          TerminationStatus /*status*/) {}
   // The page's render process has not answered for a while. The framework's hang monitor counts

@@ -1,5 +1,7 @@
 #include "browser_page.h"
 
+#include <QWebEngineCertificateError>
+
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -95,6 +97,17 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, BrowserImpl* browser, QObje
       if (!url.isEmpty()) urls.push_back(ToCef(url));
       Context::CallbackScope scope;
       handler->OnFaviconURLChange(browser.get(), urls);
+    }
+  });
+  connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+    // Never on past a bad certificate: the client is told, and the request fails.
+    error.rejectCertificate();
+    if (!browser_) return;
+    CefRefPtr<BrowserImpl> browser(browser_);
+    if (CefRefPtr<CefRequestHandler> handler = browser->RequestHandler()) {
+      Context::CallbackScope scope;
+      handler->OnCertificateError(browser.get(), static_cast<ErrorCode>(error.type()),
+                                  ToCef(error.url()));
     }
   });
   connect(this, &QWebEnginePage::linkHovered, this, [this](const QString& url) {

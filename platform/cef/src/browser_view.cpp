@@ -25,8 +25,12 @@ BrowserView::~BrowserView() {
 namespace {
 
 // The Windows virtual-key code of a Qt key, for the keys a client may want to catch.
-int VirtualKeyOf(int key) {
+int VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 0x70 + (key - Qt::Key_F1);
+  const bool keypad = (modifiers & Qt::KeypadModifier) != 0;
+  if (keypad && key == Qt::Key_0) return 0x60;                                   // VK_NUMPAD0
+  if (key == Qt::Key_Plus || key == Qt::Key_Equal) return keypad ? 0x6B : 0xBB;  // VK_ADD, OEM_PLUS
+  if (key == Qt::Key_Minus || key == Qt::Key_Underscore) return keypad ? 0x6D : 0xBD;
   if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
   switch (key) {
     case Qt::Key_Escape:
@@ -58,7 +62,7 @@ bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     CefKeyEvent cef;
     cef.type = KEYEVENT_RAWKEYDOWN;
-    cef.windows_key_code = VirtualKeyOf(key->key());
+    cef.windows_key_code = VirtualKeyOf(key->key(), key->modifiers());
     cef.native_key_code = static_cast<int>(key->nativeScanCode());
     if (key->modifiers() & Qt::ShiftModifier) cef.modifiers |= EVENTFLAG_SHIFT_DOWN;
     if (key->modifiers() & Qt::ControlModifier) cef.modifiers |= EVENTFLAG_CONTROL_DOWN;

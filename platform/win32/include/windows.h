@@ -41,6 +41,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef unsigned short WORD;
+typedef short SHORT;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t UINT;
@@ -80,6 +81,7 @@ DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HICON);
 DECLARE_HANDLE(HDC);
+DECLARE_HANDLE(HMONITOR);
 DECLARE_HANDLE(HMENU);
 DECLARE_HANDLE(HBRUSH);
 DECLARE_HANDLE(HCURSOR);
@@ -290,6 +292,7 @@ typedef struct _GUID {
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
 #define VK_MENU 0x12
+#define VK_LWIN 0x5B
 #define VK_PAUSE 0x13
 #define VK_ESCAPE 0x1B
 #define VK_SPACE 0x20
@@ -304,6 +307,11 @@ typedef struct _GUID {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 // '0'..'9' and 'A'..'Z' are their ASCII codes.
+#define VK_NUMPAD0 0x60
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_MINUS 0xBD
 #define VK_F1 0x70
 #define VK_F2 0x71
 #define VK_F3 0x72
@@ -506,6 +514,23 @@ BOOL SystemParametersInfoW(UINT action, UINT param, LPVOID data, UINT winIni);
 int GetSystemMetrics(int index);
 BOOL GetCursorPos(LPPOINT point);
 
+// user32: monitors. A handle names a monitor while it is connected (here: a screen Qt reports;
+// a handle of a monitor that went away answers no more, and is not given to another).
+#define MONITOR_DEFAULTTONULL 0x00000000
+#define MONITOR_DEFAULTTOPRIMARY 0x00000001
+#define MONITOR_DEFAULTTONEAREST 0x00000002
+#define MONITORINFOF_PRIMARY 0x00000001
+typedef struct tagMONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+} MONITORINFO, *LPMONITORINFO;
+// The monitor that holds most of `rect` (screen coordinates); with none, as `flags` say
+// (MONITOR_DEFAULTTONEAREST is taken as the primary here).
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info);
+
 // user32: finding the top-level windows of other processes (here: those the window manager
 // manages, shown or minimised), by window class and title (either may be null for any). Such a
 // handle answers IsWindowVisible, GetWindowTextW and SetForegroundWindow.
@@ -515,7 +540,14 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
+// The window the desktop counts as active, the program's own or another's (a handle that
+// answers as FindWindowExW's do); null when none is.
+HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND hwnd);
+// The state of a key as the program's messages have seen it: the high bit while it is down.
+// Here only the modifier keys (VK_SHIFT, VK_CONTROL, VK_MENU, VK_LWIN) are known; other keys
+// read as up.
+SHORT GetKeyState(int vk);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 

@@ -3,8 +3,10 @@
 #include "foreign_windows.h"
 #include "registry.h"
 #include "thread.h"
+#include "x11.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 using namespace win32::detail;
@@ -27,6 +29,30 @@ HWND KnownAncestor(const QWidget* widget) {
 
 }  // namespace
 
+SHORT GetKeyState(int vk) {
+  WIN32_ON_MAIN_THREAD(GetKeyState(vk));
+  // Qt's modifiers as of the last input event: the state the current key message came with.
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  Qt::KeyboardModifier modifier = Qt::NoModifier;
+  switch (vk) {
+    case VK_SHIFT:
+      modifier = Qt::ShiftModifier;
+      break;
+    case VK_CONTROL:
+      modifier = Qt::ControlModifier;
+      break;
+    case VK_MENU:
+      modifier = Qt::AltModifier;
+      break;
+    case VK_LWIN:
+      modifier = Qt::MetaModifier;
+      break;
+    default:
+      return 0;
+  }
+  return static_cast<SHORT>((held & modifier) ? 0x8000 : 0);
+}
+
 HWND SetFocus(HWND hwnd) {
   WIN32_ON_MAIN_THREAD(SetFocus(hwnd));
   const HWND previous = KnownAncestor(QApplication::focusWidget());
@@ -48,6 +74,21 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() {
   WIN32_ON_MAIN_THREAD(GetFocus());
   return KnownAncestor(QApplication::focusWidget());
+}
+
+HWND GetForegroundWindow() {
+  WIN32_ON_MAIN_THREAD(GetForegroundWindow());
+  if (const HWND active = GetActiveWindow()) return active;
+  // Qt may not have been told: a window manager that still counted a window active from before
+  // it was hidden does not tell it again when the window is shown. Its own word decides then.
+  const unsigned long xid = X11ActiveWindow();
+  if (xid == 0) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && widget->internalWinId() == xid) {
+      if (RecordPtr record = FindRecordOfWidget(widget)) return record->hwnd;
+    }
+  }
+  return reinterpret_cast<HWND>(kForeignHandleBit | xid);
 }
 
 HWND GetActiveWindow() {

@@ -35,21 +35,22 @@ QRect WorkArea() {
   return screen != nullptr ? AvailableGeometry(screen) : QRect();
 }
 
-QRect WorkAreaAround(const QRect& rect) {
-  QScreen* best = PrimaryScreen();
-  if (best == nullptr) return QRect();
-  int bestArea = -1;
+QScreen* ScreenAround(const QRect& rect) {
+  QScreen* best = nullptr;
+  long long bestArea = 0;
   for (QScreen* screen : QGuiApplication::screens()) {
     const QRect common = screen->geometry() & rect;
-    const int area = common.isEmpty() ? 0 : common.width() * common.height();
+    const long long area = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
     if (area > bestArea) {
       bestArea = area;
       best = screen;
     }
   }
-  // A rectangle on no monitor at all belongs to the primary one.
-  if (bestArea <= 0) best = PrimaryScreen();
-  return AvailableGeometry(best);
+  return best;
+}
+
+QRect WorkAreaOf(QScreen* screen) {
+  return screen != nullptr ? AvailableGeometry(screen) : QRect();
 }
 
 }  // namespace win32::detail

@@ -3,11 +3,15 @@
 
 #include <QRect>
 
+class QScreen;
+
 namespace win32::detail {
 
 // The primary monitor's work area in Qt's coordinates (empty when there is no screen).
 QRect WorkArea();
-// The work area of the monitor that holds most of `rect` (Qt's coordinates).
-QRect WorkAreaAround(const QRect& rect);
+// The monitor that holds most of `rect` (Qt's coordinates); null when it lies on none.
+QScreen* ScreenAround(const QRect& rect);
+// The work area of one monitor (Qt's coordinates).
+QRect WorkAreaOf(QScreen* screen);
 
 }  // namespace win32::detail

@@ -112,6 +112,13 @@ std::vector<unsigned long> RootWindowList(Display* display, const char* property
   return windows;
 }
 
+unsigned long X11ActiveWindow() {
+  Display* display = X11Display();
+  if (display == nullptr) return 0;
+  const std::vector<unsigned long> active = RootWindowList(display, "_NET_ACTIVE_WINDOW");
+  return active.empty() ? 0 : active.front();
+}
+
 bool X11WorkArea(QRect* area) {
   Display* display = X11Display();
   if (display == nullptr || area == nullptr) return false;

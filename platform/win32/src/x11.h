@@ -21,6 +21,9 @@ Display* X11Display();
 // Elsewhere this is activateWindow().
 void TakeKeyboardFocus(QWidget* window);
 
+// The window manager's _NET_ACTIVE_WINDOW, or 0 when it names none.
+unsigned long X11ActiveWindow();
+
 // The X server is a Wayland compositor's XWayland.
 bool IsXWayland();
 

@@ -1,4 +1,6 @@
 #include "app/data_folder.h"
+#include "app/account.h"
+#include "settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -106,4 +108,34 @@ TEST(CreateDirectoryTree, PathWithoutSeparatorIsOneLevelInTheCurrentFolder) {
   EXPECT_TRUE(CreateDirectoryTree(L"single"));
   EXPECT_TRUE(fs::is_directory(scratch.path_ + "/single"));
   fs::current_path(before);
+}
+
+TEST(Account, FromTheCommandLine) {
+  struct Case {
+    const wchar_t* line;
+    int account;
+  } cases[] = {
+      {L"", 1},
+      {L"--webEngineArgs --lang=zh-CN", 1},
+      {L"--account=2", 2},
+      {L"--no-sandbox --account=4", 4},
+      {L"\"--account=3\"", 3},
+      {L"--account=5", 0},
+      {L"--account=0", 0},
+      {L"--account=", 0},
+      {L"--account=2x", 0},
+      {L"--account=99999999999", 0},
+      {L"x--account=2", 1},  // another switch's text, not ours
+  };
+  for (const Case& c : cases) EXPECT_EQ(AccountFromCommandLine(c.line), c.account) << c.line;
+}
+
+TEST(Account, NamesAndFolders) {
+  EXPECT_EQ(AccountWindowTitle(1), L"Orvenhal");
+  EXPECT_EQ(AccountWindowTitle(2), L"Orvenhal · 2");
+  EXPECT_EQ(AccountTrayTip(1), L"微端");
+  EXPECT_EQ(AccountTrayTip(3), L"微端 · 3");
+  EXPECT_EQ(AccountSubfolder(1), L"");
+  EXPECT_EQ(AccountSubfolder(2), std::wstring(L"account-2") + settings::kPathSeparator);
+  EXPECT_EQ(AccountFromCommandLine(AccountArgument(4)), 4);
 }

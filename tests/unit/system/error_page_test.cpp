@@ -33,6 +33,23 @@ TEST(ErrorPage, Cases) {
   for (const auto& c : cases) EXPECT_EQ(ComposeErrorPage(c.url, c.text, c.code), c.expected);
 }
 
+TEST(ErrorPage, ACertificateErrorNamesTheAddressAndTheFault) {
+  const std::string page = ComposeErrorPage(L"https://op.example/game?client=2&a=<x>",
+                                            L"ERR_CERT_AUTHORITY_INVALID", -202);
+  EXPECT_NE(page.find("<title>证书错误 Certificate error · "
+                      "https://op.example/game?client=2&amp;a=&lt;x&gt;</title>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("no authority this computer trusts vouches for it"), std::string::npos);
+  EXPECT_NE(page.find("ERR_CERT_AUTHORITY_INVALID (-202)"), std::string::npos);
+  // Every certificate error gets the page; the errors beside them keep the plain one.
+  EXPECT_NE(ComposeErrorPage(L"x", L"y", -200).find("another site"), std::string::npos);
+  EXPECT_NE(ComposeErrorPage(L"x", L"y", -299).find("failed the browser's checks"),
+            std::string::npos);
+  EXPECT_EQ(ComposeErrorPage(L"x", L"y", -300).find("Certificate"), std::string::npos);
+  EXPECT_EQ(ComposeErrorPage(L"x", L"y", -199).find("Certificate"), std::string::npos);
+}
+
 TEST(StoppedPage, OffersTheWayBackOnlyToAWebAddressAndEscapesIt) {
   const std::string page = ComposeStoppedPage(L"http://op.example/game?client=2&a=\"<x>\"");
   EXPECT_NE(page.find("The game stopped"), std::string::npos);
