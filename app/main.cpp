@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/account.h"
-#include "app/data_folder.h"
-#include "app/globals.h"
+#include "common/account.h"
+#include "common/data_folder.h"
+#include "common/globals.h"
 #include "app/simple_app.h"
 #include "app/single_instance.h"
 #include "settings.h"

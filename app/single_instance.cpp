@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "app/account.h"
+#include "common/account.h"
 #include "game/form_game.h"
 #include "settings.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 namespace {
 

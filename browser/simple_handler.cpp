@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/external_url.h"
-#include "app/globals.h"
+#include "common/external_url.h"
+#include "common/globals.h"
 #include "browser/error_page.h"
 #include "browser/game_address.h"
 #include "browser/popup_policy.h"
 #include "browser/stopped_page.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 SimpleHandler::SimpleHandler(QuitRequest quit, PopupOpener openPopup, GameReport reportGame,
                              GameAddresses gameAddresses, std::wstring homeUrl)

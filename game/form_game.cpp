@@ -2,13 +2,13 @@
 
 #include <cef_browser.h>
 
-#include "app/account.h"
+#include "common/account.h"
 #include "browser/simple_handler.h"
 #include "game/placement.h"
-#include "ui/browser_window.h"
+#include "common/browser_window.h"
 #include "settings.h"
-#include "ui/messages.h"
-#include "ui/skin_fault.h"
+#include "common/messages.h"
+#include "common/skin_fault.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormGame, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "app/player_settings.h"
-#include "ui/xml_wnd.h"
+#include "common/player_settings.h"
+#include "common/xml_wnd.h"
 
 class SimpleHandler;
 class CDuiFormNotice;

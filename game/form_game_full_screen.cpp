@@ -3,7 +3,7 @@
 #include "game/form_game.h"
 #include "game/full_screen_bar.h"
 #include "game/placement.h"
-#include "ui/skin_fault.h"
+#include "common/skin_fault.h"
 
 void CDuiFormGame::EnterFullScreen() {
   RECT workArea = {};

@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/data_folder.h"
+#include "common/data_folder.h"
 #include "game/form_game.h"
 #include "game/settings_window.h"
 #include "settings.h"
-#include "ui/skin_fault.h"
+#include "common/skin_fault.h"
 
 namespace {
 constexpr int kBossHotKeyId = 0xB055;

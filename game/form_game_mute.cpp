@@ -5,7 +5,7 @@
 // background, a setting, is a third mute of its own, held while another program is active.
 #include <cef_browser.h>
 
-#include "app/player_settings.h"
+#include "common/player_settings.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-#include "app/data_folder.h"
+#include "common/data_folder.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "game/notice_window.h"

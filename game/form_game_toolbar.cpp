@@ -1,8 +1,8 @@
 // The game window's toolbar: the publisher's links, the caption buttons, the boss key and
 // full-screen mode; the mute switch and the screenshot.
-#include "app/external_url.h"
+#include "common/external_url.h"
 #include "game/form_game.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 void CDuiFormGame::OnClick(TNotifyUI& msg) {
   const CDuiString name = msg.pSender->GetName();

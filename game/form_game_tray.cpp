@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "app/account.h"
+#include "common/account.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "settings.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 void CDuiFormGame::HideToTray() {
   if (m_bBossKeyOnlyInWindow && !m_bToldBossKeyWayBack) {

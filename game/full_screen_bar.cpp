@@ -1,7 +1,7 @@
 #include "game/full_screen_bar.h"
 
 #include "game/placement.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormFullScreen, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)

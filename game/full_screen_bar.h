@@ -7,8 +7,8 @@
 // Main thread; owned by the game window, frees itself once its window is gone.
 #pragma once
 
-#include "ui/messages.h"
-#include "ui/xml_wnd.h"
+#include "common/messages.h"
+#include "common/xml_wnd.h"
 
 // The class name is the one the window kit's other forms follow ("CDuiForm…"): it is the
 // full-screen bar, not a full-screen form of its own.

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/xml_wnd.h"
+#include "common/xml_wnd.h"
 
 class CDuiFormNotice : public CXMLWnd {
  public:

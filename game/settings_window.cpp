@@ -2,7 +2,7 @@
 
 #include <cef_string.h>
 
-#include "ui/messages.h"
+#include "common/messages.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormSettings, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)

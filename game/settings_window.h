@@ -5,8 +5,8 @@
 // Main thread. Owned by the game window; frees itself once its window is gone.
 #pragma once
 
-#include "app/player_settings.h"
-#include "ui/xml_wnd.h"
+#include "common/player_settings.h"
+#include "common/xml_wnd.h"
 
 class CDuiFormSettings : public CXMLWnd {
  public:

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "app/account.h"
-#include "app/addresses.h"
-#include "app/external_url.h"
-#include "app/globals.h"
+#include "common/account.h"
+#include "common/addresses.h"
+#include "common/external_url.h"
+#include "common/globals.h"
 #include "browser/simple_handler.h"
 #include "game/form_game.h"
 #include "ui/form_login_browser.h"
 #include "ui/launcher_scale.h"
-#include "ui/messages.h"
-#include "ui/skin_fault.h"
+#include "common/messages.h"
+#include "common/skin_fault.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLogin, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)

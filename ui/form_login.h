@@ -4,7 +4,7 @@
 // Main thread. Deleted by the entry point once its message loop has ended.
 #pragma once
 
-#include "ui/xml_wnd.h"
+#include "common/xml_wnd.h"
 
 class CDuiFormLoginBrowser;
 class CDuiFormGame;
@@ -29,7 +29,7 @@ class CDuiFormLogin : public CXMLWnd {
   // (form_login_cache.cpp).
   void ClearCacheAndReload();
   // "secondaccountbtn": starts the client of the first of the player's other accounts that is
-  // not running, as a launch of its own with that account named (app/account.h).
+  // not running, as a launch of its own with that account named (common/account.h).
   void StartAnotherAccount();
 
   CDuiFormLoginBrowser* m_pLoginBrowser = nullptr;  // freed when its window is gone

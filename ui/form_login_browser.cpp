@@ -1,9 +1,9 @@
 #include "ui/form_login_browser.h"
 
-#include "app/addresses.h"
-#include "app/globals.h"
+#include "common/addresses.h"
+#include "common/globals.h"
 #include "browser/simple_handler.h"
-#include "ui/browser_window.h"
+#include "common/browser_window.h"
 
 DUI_BEGIN_MESSAGE_MAP(CDuiFormLoginBrowser, CNotifyPump)
 DUI_ON_MSGTYPE(DUI_MSGTYPE_CLICK, OnClick)

@@ -2,7 +2,7 @@
 // kept at a fixed place over it, holding one browser served by g_handler. Main thread.
 #pragma once
 
-#include "ui/xml_wnd.h"
+#include "common/xml_wnd.h"
 
 class CDuiFormLoginBrowser : public CXMLWnd {
  public:

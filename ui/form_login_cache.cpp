@@ -3,8 +3,8 @@
 #include <cef_browser.h>
 #include <cef_request_context.h>
 
-#include "app/addresses.h"
-#include "app/globals.h"
+#include "common/addresses.h"
+#include "common/globals.h"
 #include "browser/simple_handler.h"
 #include "ui/form_login.h"
 

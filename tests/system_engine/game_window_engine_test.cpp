@@ -7,7 +7,7 @@
 #include "context.h"
 #include "engine_support.h"
 #include "game/form_game.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "app/data_folder.h"
-#include "app/account.h"
+#include "common/data_folder.h"
+#include "common/account.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>

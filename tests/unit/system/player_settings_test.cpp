@@ -1,6 +1,6 @@
 // The player's settings file: what it reads, what it refuses, and that writing it never loses
 // the player's file.
-#include "app/player_settings.h"
+#include "common/player_settings.h"
 
 #include <gtest/gtest.h>
 

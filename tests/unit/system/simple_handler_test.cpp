@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/messages.h"
+#include "common/messages.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/full_screen_bar.h"
 #include "ui/form_login.h"
 #include "ui/form_login_browser.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/external_url.h"
+#include "common/external_url.h"
 
 #include <windows.h>
 
 #include <cwchar>
 
-#include "app/addresses.h"
+#include "common/addresses.h"
 
 void OpenExternalUrl(const wchar_t* url) {
   ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOW);

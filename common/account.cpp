@@ -1,4 +1,4 @@
-#include "app/account.h"
+#include "common/account.h"
 
 #include <cwctype>
 

@@ -7,7 +7,7 @@
 // The program's own data folder (not the application-data folder itself, whatever the name
 // says: the name is the one callers have always used), below the user's application-data
 // folder, ending in the path separator (for an account other than the first, its folder below
-// that: app/account.h); empty when the application-data folder cannot be determined. Built on
+// that: common/account.h); empty when the application-data folder cannot be determined. Built on
 // the first call and unchanged afterwards; any thread.
 std::wstring GetAppDataFolder();
 

@@ -1,4 +1,4 @@
-#include "app/player_settings.h"
+#include "common/player_settings.h"
 
 #include <windows.h>
 

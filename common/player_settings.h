@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/hot_key.h"
+#include "common/hot_key.h"
 #include "settings.h"
 
 struct PlayerSettings {

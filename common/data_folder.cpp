@@ -1,8 +1,8 @@
-#include "app/data_folder.h"
+#include "common/data_folder.h"
 
 #include <windows.h>
 
-#include "app/account.h"
+#include "common/account.h"
 #include "settings.h"
 
 std::wstring DataFolderBelow(const std::wstring& appDataRoot) {

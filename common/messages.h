@@ -23,7 +23,7 @@ inline constexpr UINT WM_BROWSER_CREATED = WM_USER + 1007;
 inline constexpr UINT WM_BROWSER_KEY = WM_USER + 1009;
 
 // Posted by a window to itself when a window it opens cannot be made from its skin; wParam says
-// which (ui/skin_fault.h). The player is told once the message that failed has been handled.
+// which (common/skin_fault.h). The player is told once the message that failed has been handled.
 inline constexpr UINT WM_SKIN_FAULT = WM_USER + 1008;
 // Sent by the settings window to the game window when the player saves their choices; lParam
 // points to the PlayerSettings, valid only until the send returns.

@@ -1,4 +1,4 @@
-#include "app/hot_key.h"
+#include "common/hot_key.h"
 
 #include <cctype>
 #include <sstream>

@@ -1,11 +1,11 @@
-#include "ui/skin_fault.h"
+#include "common/skin_fault.h"
 
 #include <UIlib.h>
 
 #include <string>
 
 #include "settings.h"
-#include "ui/messages.h"
+#include "common/messages.h"
 
 void ReportSkinFaultLater(HWND owner, SkinFault which) {
   PostMessageW(owner, WM_SKIN_FAULT, static_cast<WPARAM>(which), 0);

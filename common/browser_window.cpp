@@ -1,4 +1,4 @@
-#include "ui/browser_window.h"
+#include "common/browser_window.h"
 
 #include <cef_browser.h>
 #include <cef_request_context.h>

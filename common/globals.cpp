@@ -1,8 +1,8 @@
-#include "app/globals.h"
+#include "common/globals.h"
 
 #include <cef_app.h>
 
-#include "app/addresses.h"
+#include "common/addresses.h"
 #include "browser/simple_handler.h"
 
 HWND g_hLoginWnd = nullptr;
