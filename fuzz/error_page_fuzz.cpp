@@ -22,14 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (second ? text : url).push_back(c);
   }
+  // The page's own markup is the same whatever the address and the text: escaped, they add no
+  // markup character of their own, on the plain error page and on the certificate page alike.
   const std::string page = ComposeErrorPage(url, text, code);
-  const std::string head = "<html><body bgcolor=\"white\"><h2>Failed to load URL ";
-  const std::string tail = ").</h2></body></html>";
-  if (page.compare(0, head.size(), head) != 0) std::abort();
-  if (page.size() < head.size() + tail.size() ||
-      page.compare(page.size() - tail.size(), tail.size(), tail) != 0)
-    std::abort();
-  const std::string middle = page.substr(head.size(), page.size() - head.size() - tail.size());
-  if (middle.find_first_of("<>\"") != std::string::npos) std::abort();
+  const std::string bare = ComposeErrorPage(L"", L"", code);
+  const auto markup = [](const std::string& html) {
+    size_t count = 0;
+    for (const char c : html) count += (c == '<' || c == '>' || c == '"') ? 1 : 0;
+    return count;
+  };
+  if (page.rfind("<html>", 0) != 0) std::abort();
+  if (page.size() < 7 || page.compare(page.size() - 7, 7, "</html>") != 0) std::abort();
+  if (markup(page) != markup(bare)) std::abort();
   return 0;
 }
