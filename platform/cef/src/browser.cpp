@@ -1,6 +1,7 @@
 #include "browser.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineSettings>
@@ -59,10 +60,8 @@ void CompleteCreation(const CefWindowInfo& info, CefRefPtr<CefClient> client, co
   browser->SetRequestContext(request_context);
   browser->Announce();
   // One turn later, so that what the program does on hearing of the browser (giving the view
-  // the window's size) comes first. On Qt WebEngine 6.8 with frames composited in software, a
-  // page whose first frames came while the view still had the size it was made with was seen
-  // to stay drawn at that size in the view's corner (3 times in 3 without this and the game
-  // window's prompt resize, about 1 in 4 with them). OnAfterCreated may already have closed it.
+  // the window's size) comes first: the engine makes the page's render widget there, at the size
+  // the view has then (LoadFirst). OnAfterCreated may already have closed it.
   PostToMain([browser, url] {
     if (browser->IsOpen()) browser->LoadFirst(url);
   });
@@ -130,8 +129,12 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
     page_->setBackgroundColor(Qt::transparent);
   } else if (background != 0) {
     page_->setBackgroundColor(QColor::fromRgba(background));
+    // A child view has no page until its first load: until then it shows the page's colour.
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(background));
+    view_->setPalette(palette);
+    view_->setAutoFillBackground(true);
   }
-  view_->setPage(page_);
 
   const QString title = FromCef(info.window_name);
   const bool visible = (info.style & WS_VISIBLE) != 0;
@@ -154,8 +157,11 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
     // The window layer may show an attached view; only WS_VISIBLE decides here.
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     view_->setVisible(visible);
+    // The page goes into the view only at the first load (LoadFirst): a shown view with a page
+    // starts the engine's render widget and compositor at once, at the size the view has then.
     return true;
   }
+  view_->setPage(page_);  // a window of its own has its final size before it is shown
 
   // A window of its own; the window layer has no handle for it.
   view_->setWindowTitle(title);
@@ -180,6 +186,13 @@ void BrowserImpl::Announce() {
 }
 
 void BrowserImpl::LoadFirst(const CefString& url) {
+  // Only now, after the client has heard of the browser and given its view the size it wants,
+  // does the engine make the page's render widget, at the view's size. Made at the view's first
+  // size (a shown view with a page starts it at once) and resized while its compositor was
+  // starting, a page on Qt WebEngine 6.8 with frames composited in software was seen to stay
+  // drawn at the first size in the view's top left corner, although laid out at the new one
+  // (the compositor's frames kept the first size): in a quarter of the game windows made so.
+  if (view_ && QWebEngineView::forPage(page_) != view_) view_->setPage(page_);
   const QUrl target = UrlFromCef(url);
   if (target.isEmpty()) return;  // an empty page, as about:blank
   page_->load(target);

@@ -17,8 +17,13 @@ BrowserView::~BrowserView() {
   // Still a whole view here, with the page alive: the browser can detach and tell its client.
   if (browser_ != nullptr) browser_->ViewDestroyed();
   // A page that waits in a dialog is inside a call from the engine: it must outlive this view.
-  if (auto* waiting = dynamic_cast<BrowserPage*>(page()); waiting && waiting->InDialog()) {
-    waiting->Orphan();
+  // Looked for among the children, not asked of page(), which would make a page for a view
+  // that has none yet. A copy of the list: an orphaned page leaves it.
+  const QObjectList children = this->children();
+  for (QObject* child : children) {
+    if (auto* waiting = dynamic_cast<BrowserPage*>(child); waiting && waiting->InDialog()) {
+      waiting->Orphan();
+    }
   }
 }
 
