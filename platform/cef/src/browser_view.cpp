@@ -5,6 +5,8 @@
 
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QQuickWidget>
+#include <QWebEnginePage>
 
 namespace cefqt {
 
@@ -59,6 +61,14 @@ int VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers) {
 void BrowserView::childEvent(QChildEvent* event) {
   QWebEngineView::childEvent(event);
   if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+  // The engine's drawing widget clears to white until the engine hands it the page's background
+  // colour, which comes later than its first paint: until then the page's place would flash
+  // white. It is given the colour when it is first polished (fully made, not yet painted).
+  if (event->polished() && page() != nullptr) {
+    if (auto* drawing = qobject_cast<QQuickWidget*>(event->child())) {
+      drawing->setClearColor(page()->backgroundColor());
+    }
+  }
 }
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event) {

@@ -43,6 +43,21 @@ QPoint ServerPosition(HWND hwnd) {
   return QPoint(x, y);
 }
 
+// The window's rectangle as the X server has it.
+QRect ServerGeometry(HWND hwnd) {
+  Display* display = QtDisplay();
+  ::Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  XGetGeometry(display, win32::WidgetFromHwnd(hwnd)->winId(), &root, &x, &y, &width, &height,
+               &border, &depth);
+  return QRect(ServerPosition(hwnd), QSize(static_cast<int>(width), static_cast<int>(height)));
+}
+
 QRect Rect(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -274,7 +289,13 @@ TEST(X11WindowManager, TheWorkAreaAndPlacementsFollowThePanel) {
   placement.rcNormalPosition = RECT{10, 20, 210, 120};
   ASSERT_TRUE(SetWindowPlacement(window.hwnd(), &placement));
   EXPECT_EQ(Rect(window.hwnd()), QRect(10, 44, 200, 100));
-  EXPECT_TRUE(PumpUntil([&] { return ServerPosition(window.hwnd()) == QPoint(10, 44); }));
+  // The window manager answers the creation size too, and Qt may hear that answer after the
+  // new position has reached the server; the placement is read once the server has the whole
+  // rectangle and the layer has caught up with it.
+  EXPECT_TRUE(PumpUntil([&] {
+    return ServerGeometry(window.hwnd()) == QRect(10, 44, 200, 100) &&
+           Rect(window.hwnd()) == QRect(10, 44, 200, 100);
+  }));
   WINDOWPLACEMENT back{};
   ASSERT_TRUE(GetWindowPlacement(window.hwnd(), &back));
   EXPECT_EQ(back.rcNormalPosition.left, 10);
