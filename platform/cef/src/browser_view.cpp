@@ -64,7 +64,8 @@ void BrowserView::childEvent(QChildEvent* event) {
   // The engine's drawing widget clears to white until the engine hands it the page's background
   // colour, which comes later than its first paint: until then the page's place would flash
   // white. It is given the colour when it is first polished (fully made, not yet painted).
-  if (event->polished() && page() != nullptr) {
+  // The widget is made for the view's page, so asking page() for it makes no page of its own.
+  if (event->polished()) {
     if (auto* drawing = qobject_cast<QQuickWidget*>(event->child())) {
       drawing->setClearColor(page()->backgroundColor());
     }
