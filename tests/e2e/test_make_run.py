@@ -29,6 +29,9 @@ class TakenDemoPort(Case):
         for port in (OPERATOR_PORT, PUBLISHER_PORT):
             for with_display in (True, False):
                 with self.subTest(port=port, display=with_display), socket.socket() as holder:
+                    # The tests before this one leave the port's closed connections waiting
+                    # (TIME_WAIT); a listener may still take it, as the demo site does.
+                    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
                     holder.bind(("127.0.0.1", port))
                     holder.listen()
                     script = self.run_script(with_display, f"run-{port}-{with_display}")
