@@ -129,7 +129,7 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
     page_->setBackgroundColor(Qt::transparent);
   } else if (background != 0) {
     page_->setBackgroundColor(QColor::fromRgba(background));
-    // A child view has no page until its first load: until then it shows the page's colour.
+    // Until the page's render widget has painted, the view shows the page's colour.
     QPalette palette = view_->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(background));
     view_->setPalette(palette);
@@ -154,11 +154,15 @@ bool BrowserImpl::MakeWindow(const CefWindowInfo& info, QString& error) {
       page_->setZoomFactor(std::min(static_cast<double>(view_->width()) / info.width,
                                     static_cast<double>(view_->height()) / info.height));
     }
-    // The window layer may show an attached view; only WS_VISIBLE decides here.
-    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
-    view_->setVisible(visible);
-    // The page goes into the view only at the first load (LoadFirst): a shown view with a page
-    // starts the engine's render widget and compositor at once, at the size the view has then.
+    // The view has its page from the start (a view shown without one makes a default page of
+    // its own, whose white drawing widget would flash there and then be replaced, keyboard focus
+    // and all), and stays hidden until the first load (LoadFirst): a shown view with a page
+    // starts the engine's render widget and compositor at once, at the size the view has then,
+    // before the program has given it the size it wants. Until then the parent's colour shows.
+    view_->setPage(page_);
+    ShowWindow(hwnd_, SW_HIDE);  // the window layer may show an attached view
+    view_->setVisible(false);
+    show_at_first_load_ = visible;
     return true;
   }
   view_->setPage(page_);  // a window of its own has its final size before it is shown
@@ -192,7 +196,12 @@ void BrowserImpl::LoadFirst(const CefString& url) {
   // starting, a page on Qt WebEngine 6.8 with frames composited in software was seen to stay
   // drawn at the first size in the view's top left corner, although laid out at the new one
   // (the compositor's frames kept the first size): in a quarter of the game windows made so.
-  if (view_ && QWebEngineView::forPage(page_) != view_) view_->setPage(page_);
+  if (view_ && show_at_first_load_) {
+    show_at_first_load_ = false;
+    ShowWindow(hwnd_, SW_SHOWNA);
+    // A focus the program gave the view while it was hidden is kept for it now.
+    if (focus_at_first_load_) view_->setFocus(Qt::OtherFocusReason);
+  }
   const QUrl target = UrlFromCef(url);
   if (target.isEmpty()) return;  // an empty page, as about:blank
   page_->load(target);
@@ -353,6 +362,7 @@ void BrowserImpl::CloseBrowser(bool /*force_close*/) {
 
 void BrowserImpl::SetFocus(bool focus) {
   if (!Usable("SetFocus")) return;
+  if (show_at_first_load_) focus_at_first_load_ = focus;
   if (focus) {
     view_->setFocus(Qt::OtherFocusReason);
   } else {

@@ -109,6 +109,10 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   HWND parent_hwnd_ = nullptr;
   bool open_ = false;       // announced and not yet closed
   bool announced_ = false;  // OnAfterCreated was called, so OnBeforeClose is owed
+  // A child view made visible is shown only at its first load (LoadFirst), with the focus the
+  // program gave it in between.
+  bool show_at_first_load_ = false;
+  bool focus_at_first_load_ = false;
 
   IMPLEMENT_REFCOUNTING(BrowserImpl);
 };
