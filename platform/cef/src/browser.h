@@ -110,7 +110,8 @@ class BrowserImpl : public CefBrowser, public CefBrowserHost {
   bool open_ = false;       // announced and not yet closed
   bool announced_ = false;  // OnAfterCreated was called, so OnBeforeClose is owed
   // A child view made visible is shown only at its first load (LoadFirst), with the focus the
-  // program gave it in between.
+  // program gave it in between. (A ShowWindow of the program's own on the view before then
+  // shows it early; a hide before then would be undone: the program makes neither.)
   bool show_at_first_load_ = false;
   bool focus_at_first_load_ = false;
 
