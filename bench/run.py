@@ -326,7 +326,7 @@ class Bench:
             games.run(self)
 
 
-def versions():
+def versions(debian13=False):
     def query(args):
         try:
             return subprocess.run(args, capture_output=True, text=True, timeout=30).stdout.strip()
@@ -342,7 +342,10 @@ def versions():
         "cores": os.cpu_count(),
         "cpu": model,
         "kernel": platform.release(),
-        "qt_webengine": query(["dpkg-query", "-W", "-f=${Version}", "libqt6webenginecore6"]),
+        # The engine the client ran with: the Debian 13 root's for a client run there.
+        "qt_webengine": query(
+            ([os.path.join(ROOT, "scripts", "debian13-chroot"), "run"] if debian13 else [])
+            + ["dpkg-query", "-W", "-f=${Version}", "libqt6webenginecore6"]),
         "chromium": query(["dpkg-query", "-W", "-f=${Version}", "chromium"]),
     }
 
@@ -365,7 +368,7 @@ def by_kind_change(facts):
 def write_results(args, bench, started, finished):
     import report
     from contenders import chromium_flags
-    info = versions()
+    info = versions(args.debian13)
     table = report.table(report.rows(bench.samples))
     day = started.strftime("%Y-%m-%d")
     client_ua = bench.facts["client"].get("user_agent", "?")
