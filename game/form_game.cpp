@@ -107,7 +107,16 @@ void CDuiFormGame::UpdateLayout() {
     }
   }
 
-  InvalidateRect(m_hWnd, &rc, TRUE);
+  // A layout that puts everything where it already was (a move, an activation) needs no new
+  // picture: the window's content moves with it. Painted whole every time, the opening window
+  // made the game page's first load wait behind a row of full paints.
+  const auto same = [](const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  };
+  const bool unchanged = m_laidOut && same(m_laidOut->client, rc) && same(m_laidOut->game, game) &&
+                         m_laidOut->fullScreen == m_bFullScreen;
+  m_laidOut = LaidOut{rc, game, m_bFullScreen};
+  if (!unchanged) InvalidateRect(m_hWnd, &rc, TRUE);
   // A layout never brings back a window the boss key hid (a move of the full-screen window, a
   // change of the screen).
   if (!m_bHidden) ::ShowWindow(m_hWnd, SW_SHOW);

@@ -7,6 +7,7 @@
 #include <cef_client.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "common/player_settings.h"
@@ -169,7 +170,15 @@ class CDuiFormGame : public CXMLWnd {
   HWND m_hSettings = nullptr;                 // the settings window while it is open
   RECT m_rcWindowed = {};                     // the last place and size seen windowed
   bool m_bHaveWindowed = false;
-  bool m_bZoomFit = false;    // the game drawn smaller to show whole on a small work area
+  bool m_bZoomFit = false;  // the game drawn smaller to show whole on a small work area
+  // What the last layout placed (client area, game area, full screen): a layout that changes
+  // none of it needs no new picture.
+  struct LaidOut {
+    RECT client;
+    RECT game;
+    bool fullScreen;
+  };
+  std::optional<LaidOut> m_laidOut;
   double m_dZoomLevel = 0.0;  // otherwise: the player's zoom level
   bool m_bDestroying = false;
   int m_nHotKeyRetries = 0;
