@@ -165,6 +165,16 @@ def png_colours(path):
 
 
 class Screenshot(GameWindowCase):
+    PAGE = (0x2a, 0x6e, 0x3f)  # remote.html's background
+
+    def setUp(self):
+        super().setUp()
+        # A picture is of the page as it is drawn: the page has loaded by now, but its first
+        # frame may still be on its way on a busy machine. The tests take theirs once it is drawn.
+        x, y, w, h = self.display.geometry(self.game)
+        wait_for(lambda: self.display.pixel(x + w // 2, y + h // 2) == self.PAGE,
+                 "the game page's first frame on the screen")
+
     def start_client(self, executable=None, extra_env=None, name="orvenhal"):
         # The player's own pictures folder, as xdg-user-dirs names it.
         config = os.path.join(self.workdir, "home", ".config")
@@ -183,7 +193,7 @@ class Screenshot(GameWindowCase):
         self.assertEqual(png_size(path), size)
         self.assertGreater(png_colours(path), 16, "a picture of the page, not a blank")
         # The remote page's green, well inside the picture.
-        self.assertEqual(png_pixel(path, 5, size[1] - 10), (0x2a, 0x6e, 0x3f))
+        self.assertEqual(png_pixel(path, 5, size[1] - 10), self.PAGE)
         self.assertRegex(os.path.basename(path),
                          r"^Orvenhal \d{4}-\d\d-\d\d \d\d-\d\d-\d\d( \(\d+\))?\.png$")
 
