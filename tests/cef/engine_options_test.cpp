@@ -39,6 +39,23 @@ TEST(EngineOptions, ACommandLineSwitchWinsOverTheSetting) {
   EXPECT_EQ(DeriveEngineOptions(*line, settings).flags, std::vector<std::string>{"--lang=fr"});
 }
 
+TEST(EngineOptions, SwitchingWebTransportOffStopsUdpSessionsAndQuic) {
+  for (const char* features : {"WebTransport", "WebOTP,WebTransport", "WebTransport,WebOTP"}) {
+    CefRefPtr<CommandLine> line = new CommandLine;
+    line->AppendSwitchWithValue(CefString("disable-blink-features"), CefString(features));
+    const cefqt::EngineOptions options = DeriveEngineOptions(*line, CefSettings());
+    EXPECT_TRUE(options.stop_udp_sessions) << features;
+    EXPECT_EQ(options.flags,
+              (std::vector<std::string>{std::string("--disable-blink-features=") + features,
+                                        "--disable-quic"}));
+  }
+  for (const char* features : {"WebTransportX", "NotWebTransport", ""}) {
+    CefRefPtr<CommandLine> line = new CommandLine;
+    line->AppendSwitchWithValue(CefString("disable-blink-features"), CefString(features));
+    EXPECT_FALSE(DeriveEngineOptions(*line, CefSettings()).stop_udp_sessions) << features;
+  }
+}
+
 struct ProblemCase {
   const char* name;
   std::function<void(CommandLine&, CefSettings&)> set;

@@ -4,6 +4,7 @@ own care of what it keeps: the profile folder, session cookies, the lock, no dis
 
 import os
 import shutil
+import socket
 import stat
 import subprocess
 import urllib.parse
@@ -196,10 +197,28 @@ class Origins(HostilePageCase):
         self.assertEqual([q["result"] for q in forged], ["refused"])
         self.assertTrue(self.client.running())
 
-    def test_the_transports_the_guard_cannot_see_are_off(self):
-        # Shared workers' WebSockets and WebTransport sessions never reach the request guard, so
-        # a page has neither; dedicated workers and WebSockets, which the guard sees, stay.
-        self.assertEqual(self.round_trip("transports"), "undefined,undefined,function,function")
+    def test_shared_workers_are_off(self):
+        # Shared workers' WebSockets never reach the request guard, so a page has none; dedicated
+        # workers and WebSockets, which the guard sees, stay.
+        self.assertEqual(self.round_trip("transports"), "undefined,function,function")
+
+    def test_webtransport_sends_nothing(self):
+        # Nor do WebTransport sessions. Qt WebEngine 6.4 takes the API away from pages; later
+        # versions keep it whatever the client asks, and there a session fails before its first
+        # packet. A listener on this machine hears nothing either way.
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as listener:
+            listener.bind(("127.0.0.1", 0))
+            listener.setblocking(False)
+            port = listener.getsockname()[1]
+            self.site.send("/micro", f"webtransport:https://127.0.0.1:{port}/session")
+            outcome = wait_for(lambda: self.site.report_values("webtransport"),
+                               "the session to end")[0]
+            self.assertTrue(outcome == "none: ReferenceError" or outcome.startswith("failed:"),
+                            outcome)
+            # Loopback delivers at once: a packet sent before the failure is waiting by now.
+            with self.assertRaises(BlockingIOError):
+                listener.recv(4096)
+        self.assertTrue(self.client.running())
 
     def test_another_origins_answer_is_read_only_with_the_unsafe_setting(self):
         # The login page (127.0.0.1) reads from localhost, another origin that sends no CORS

@@ -21,6 +21,7 @@
 #include "browser_page.h"
 #include "context.h"
 #include "engine_options.h"
+#include "udp_sessions.h"
 #include "profile.h"
 
 namespace {
@@ -121,6 +122,11 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
 
   cefqt::EngineOptions options = cefqt::DeriveEngineOptions(*line, settings);
   for (const std::string& problem : options.problems) Report(problem);
+  if (options.stop_udp_sessions && !cefqt::StopUdpSessions()) {
+    Report(
+        "WebTransport stays on: the program does not export connect(), so its sessions "
+        "cannot be stopped");
+  }
   std::vector<std::string> problems;
   // Before the first profile: Qt WebEngine reads the scene-graph backend and the switches when
   // it starts.

@@ -20,6 +20,18 @@ std::string Normalized(std::string tag) {
   return tag;
 }
 
+// True when the comma-separated `list` holds `name` exactly.
+bool ListHolds(const std::string& list, const std::string& name) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (list.compare(start, end - start, name) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsLanguageTag(const std::string& tag) {
@@ -78,6 +90,11 @@ EngineOptions DeriveEngineOptions(CommandLine& line, const CefSettings& settings
       problem("remote_debugging_port " + std::to_string(settings.remote_debugging_port) +
               " is outside 1024..65535; remote debugging stays off");
     }
+  }
+  if (ListHolds(line.GetSwitchValue(CefString("disable-blink-features")).ToString(),
+                "WebTransport")) {
+    options.stop_udp_sessions = true;
+    if (!line.HasSwitch(CefString("disable-quic"))) line.AppendSwitch(CefString("disable-quic"));
   }
   const std::string locale = settings.locale.ToString();
   if (!locale.empty()) {

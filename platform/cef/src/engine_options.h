@@ -15,11 +15,16 @@ struct EngineOptions {
   // "--name", "--name=value" or "--name=\"value with spaces\"", as QTWEBENGINE_CHROMIUM_FLAGS
   // takes them.
   std::vector<std::string> flags;
-  std::string accept_language;        // empty: the engine's own
+  std::string accept_language;  // empty: the engine's own
+  // WebTransport is among the features switched off: its sessions are stopped at the socket
+  // too, since Qt WebEngine 6.5 and later replace the switch with a list of their own.
+  bool stop_udp_sessions = false;
   std::vector<std::string> problems;  // settings or switches that could not be honoured
 };
 
 // The switches of `line`, then those the settings ask for that `line` does not already hold.
+// When --disable-blink-features names WebTransport, QUIC is switched off as well
+// (--disable-quic), so that HTTP/3 never tries the UDP sessions that are stopped.
 EngineOptions DeriveEngineOptions(CommandLine& line, const CefSettings& settings);
 
 // `existing` (the user's own QTWEBENGINE_CHROMIUM_FLAGS) followed by `flags`. Ours come last, so
