@@ -7,6 +7,7 @@ void SimpleApp::OnBeforeCommandLineProcessing(const CefString& /*process_type*/,
   // Every process gets the same switches, whatever its type. The names keep their "--": the
   // engine recognises a switch given with its prefix.
   for (const char* name : kSwitches) command_line->AppendSwitch(CefString(name));
+  command_line->AppendSwitchWithValue(CefString(kWebRtcPolicySwitch), CefString(kWebRtcPolicy));
   command_line->AppendSwitchWithValue(CefString("disable-blink-features"),
                                       CefString(kDisabledBlinkFeatures));
   if (settings::kUnsafeDisableWebSecurity) {

@@ -15,10 +15,15 @@ class SimpleApp : public CefApp, public CefBrowserProcessHandler {
 
   // The switches every process gets, in the order they are appended. The first two are inert in
   // today's Chromium (there are no plug-ins any more); the operator's pages were built to ask for
-  // them. Shared workers and WebTransport are off: the engine shows the client none of a shared
-  // worker's WebSockets and no WebTransport session, so the request guard could not judge them.
+  // them. Shared workers, WebTransport and WebRTC's connections are off: the engine shows the
+  // client none of a shared worker's WebSockets, no WebTransport session and no peer
+  // connection's packets, so the request guard could not judge them. WebRTC keeps its API but
+  // gathers no address to connect from: without a proxy, no UDP and no TCP leave for a peer or
+  // a STUN or TURN server.
   static constexpr const char* kSwitches[] = {"--enable-system-flash", "--enable-npapi",
                                               "--disable-shared-workers"};
+  static constexpr const char* kWebRtcPolicySwitch = "force-webrtc-ip-handling-policy";
+  static constexpr const char* kWebRtcPolicy = "disable_non_proxied_udp";
   static constexpr const char* kDisabledBlinkFeatures = "WebTransport";
   // Appended after them only in a build with the unsafe setting
   // ORVENHAL_UNSAFE_DISABLE_WEB_SECURITY.

@@ -202,23 +202,34 @@ class Origins(HostilePageCase):
         # workers and WebSockets, which the guard sees, stay.
         self.assertEqual(self.round_trip("transports"), "undefined,function,function")
 
-    def test_webtransport_sends_nothing(self):
-        # Nor do WebTransport sessions. Qt WebEngine 6.4 takes the API away from pages; later
-        # versions keep it whatever the client asks, and there a session fails before its first
-        # packet. A listener on this machine hears nothing either way.
+    def answer_with_no_packet(self, command, fact, what):
+        """The page's report of `fact` after `command`, given the port of a UDP listener on this
+        machine (in place of "{port}"), once it is sure that no packet reached the listener."""
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as listener:
             listener.bind(("127.0.0.1", 0))
             listener.setblocking(False)
-            port = listener.getsockname()[1]
-            self.site.send("/micro", f"webtransport:https://127.0.0.1:{port}/session")
-            outcome = wait_for(lambda: self.site.report_values("webtransport"),
-                               "the session to end")[0]
-            self.assertTrue(outcome == "none: ReferenceError" or outcome.startswith("failed:"),
-                            outcome)
-            # Loopback delivers at once: a packet sent before the failure is waiting by now.
+            self.site.send("/micro", command.format(port=listener.getsockname()[1]))
+            answer = wait_for(lambda: self.site.report_values(fact), what)[0]
+            # Loopback delivers at once: a packet sent before the answer is waiting by now.
             with self.assertRaises(BlockingIOError):
                 listener.recv(4096)
         self.assertTrue(self.client.running())
+        return answer
+
+    def test_webtransport_sends_nothing(self):
+        # Nor do WebTransport sessions. Qt WebEngine 6.4 takes the API away from pages; later
+        # versions keep it whatever the client asks, and there a session fails before its first
+        # packet.
+        outcome = self.answer_with_no_packet("webtransport:https://127.0.0.1:{port}/session",
+                                             "webtransport", "the session to end")
+        self.assertTrue(outcome == "none: ReferenceError" or outcome.startswith("failed:"),
+                        outcome)
+
+    def test_webrtc_sends_nothing(self):
+        # Nor do a peer connection's packets: gathering its candidates with a STUN server on
+        # this machine finds none.
+        self.assertEqual(self.answer_with_no_packet("webrtc:stun:127.0.0.1:{port}", "webrtc",
+                                                    "the gathering to end"), "gathered 0")
 
     def test_another_origins_answer_is_read_only_with_the_unsafe_setting(self):
         # The login page (127.0.0.1) reads from localhost, another origin that sends no CORS

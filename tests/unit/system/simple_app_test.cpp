@@ -13,9 +13,10 @@ TEST(SimpleApp, AppendsTheInertSwitchesAndWebSecurityOnlyInAnUnsafeBuildWhatever
     line->GetArgv(argv);
     std::vector<std::string> args;
     for (const auto& a : argv) args.push_back(a.ToString());
-    std::vector<std::string> expected = {"--enable-system-flash", "--enable-npapi",
-                                         "--disable-shared-workers",
-                                         "--disable-blink-features=WebTransport"};
+    std::vector<std::string> expected = {
+        "--enable-system-flash", "--enable-npapi", "--disable-shared-workers",
+        "--force-webrtc-ip-handling-policy=disable_non_proxied_udp",
+        "--disable-blink-features=WebTransport"};
     if (settings::kUnsafeDisableWebSecurity) expected.push_back("--disable-web-security");
     const std::vector<std::string> tail(args.end() - static_cast<long>(expected.size()),
                                         args.end());
