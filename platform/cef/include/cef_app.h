@@ -27,7 +27,10 @@
 class CefApp : public virtual CefBase {
  public:
   // Called once, inside CefInitialize, with an empty process type and the process's command
-  // line (its argv). Switches appended here reach Chromium.
+  // line (its argv). Switches appended here reach Chromium, with one difference: Qt WebEngine
+  // 6.8 replaces --disable-blink-features with a list of its own. Of the features it may name,
+  // WebTransport is still switched off in effect (its sessions fail before their first packet,
+  // and QUIC goes off with it); any other stays on there.
   virtual void OnBeforeCommandLineProcessing(const CefString& /*process_type*/,
                                              CefRefPtr<CefCommandLine> /*command_line*/) {}
   // Never called: custom schemes are not offered over Qt WebEngine.

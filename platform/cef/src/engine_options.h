@@ -17,7 +17,7 @@ struct EngineOptions {
   std::vector<std::string> flags;
   std::string accept_language;  // empty: the engine's own
   // WebTransport is among the features switched off: its sessions are stopped at the socket
-  // too, since Qt WebEngine 6.5 and later replace the switch with a list of their own.
+  // too, since Qt WebEngine 6.8 replaces the switch with a list of its own.
   bool stop_udp_sessions = false;
   std::vector<std::string> problems;  // settings or switches that could not be honoured
 };

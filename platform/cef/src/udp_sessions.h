@@ -1,10 +1,11 @@
 // Stopping WebTransport where Qt WebEngine will not switch it off.
 //
-// Qt WebEngine 6.5 and later replace the --disable-blink-features switch with a list of their
-// own, so a page keeps WebTransport whatever the application asked for. Its sessions, like
-// HTTP/3's, run over connected UDP sockets made by the network service, which Qt runs in the
-// browser process: the layer stops them where they start, at connect(), as a network that
-// lets no UDP through would. The page then sees every session fail to open.
+// Qt WebEngine 6.8 (and perhaps releases between it and 6.4) replaces the
+// --disable-blink-features switch with a list of its own, so a page keeps WebTransport whatever
+// the application asked for. Its sessions, like HTTP/3's, run over connected UDP sockets made by
+// the network service, which Qt runs in the browser process: the layer stops them where they
+// start, at connect(), as a network that lets no UDP through would. The page then sees every
+// session fail to open.
 #pragma once
 
 #include <cstdint>
