@@ -85,11 +85,15 @@ class FittingCase(LauncherCase):
         self.click_game(game, "closebtn")
         wait_for(lambda: self.display.is_viewable(self.launcher_wid), "the launcher again")
         self.assertEqual(self.display.geometry(self.launcher_wid), launcher)
-        # The login page is laid out for its own size, drawn smaller with the launcher.
+        # The login page is laid out for its own size, drawn smaller with the launcher: never
+        # less, and no more than the rounding to the screen's pixels adds (Qt WebEngine 6.8 was
+        # seen to give 902 x 652 at 150 %, 6.4 the size exactly).
         self.site.reports.clear()
         self.site.send("/micro", "report:size")
-        self.assertEqual(wait_for(lambda: self.site.report_values("size"), "the page's size")[-1],
-                         f"{LOGIN_PAGE[2]}x{LOGIN_PAGE[3]}")
+        size = wait_for(lambda: self.site.report_values("size"), "the page's size")[-1]
+        width, height = (int(n) for n in size.split("x"))
+        self.assertTrue(LOGIN_PAGE[2] <= width <= LOGIN_PAGE[2] + 2 and
+                        LOGIN_PAGE[3] <= height <= LOGIN_PAGE[3] + 2, size)
         # The launcher's own close button, where the smaller drawing shows it, ends the program.
         cx, cy = control_center("FormLogin.xml", "closebtn", (0, 0), LAUNCHER_SIZE)
         self.display.click(launcher[0] + round(cx * s), launcher[1] + round(cy * s))
