@@ -26,6 +26,7 @@ ConnectFunction NextConnect() {
 
 // The destination port of an IP address, or -1 for other families and short addresses.
 int PortOf(const sockaddr* address, socklen_t length) {
+  if (length < sizeof(sa_family_t)) return -1;
   if (address->sa_family == AF_INET && length >= sizeof(sockaddr_in)) {
     return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
   }
