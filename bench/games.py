@@ -31,6 +31,10 @@ SETTLE_SECONDS = 3.0    # the scene runs this long before its steps are counted
 KEY_INTERVAL = 0.05     # the runner presses a key this often until the page has one
 KEY_PATIENCE = 5.0      # a page that gets no key within this long never got one
 SOFTWARE_WEBGL_FLAG = "--enable-unsafe-swiftshader"
+# The background every scene clears to (#0b1020 in bench/site), looked for on the screen.
+SCENE_BACKGROUND = (0x0B, 0x10, 0x20)
+MIN_SCENE_PIXELS_BEFORE = 1  # none of it may be there before the game
+FIRST_FRAME_PATIENCE = 30.0  # seconds after the page's own report
 
 # The scenes of real engines: key, address, what it shows, whether it needs WebGL.
 SCENES = [
@@ -127,22 +131,37 @@ class Games:
     def facts(self, contender):
         return self.bench.facts[contender.name].setdefault("games", {})
 
-    def open_page(self, contender, path, tag):
+    def open_page(self, contender, path, tag, watch_screen=False):
         """Starts `contender` on a fresh profile, has its login page go to the game address
-        `path` and returns the page's paint report once the game's view painted it."""
+        `path` and returns the page's paint report once the game's view painted it. With
+        `watch_screen`, the report's `on_screen` is when the scene's background colour first
+        covered part of the screen (`time.time()`)."""
         import run
+        from screen_watch import ScreenWatch
         profile = self.bench.fresh_profile()
         _, login = self.bench.start(contender, profile, f"{contender.name}-{tag}")
-        mark = self.site.mark()
-        mark_time = time.time()
-        self.site.send(login["id"], f"go:{path}&run={tag}")
-        page = path.split("?")[0].lstrip("/")
-        found = self.site.wait_report(
-            lambda r: (r.get("page") == page and r.get("event") in ("paint", "error")
-                       and int(r.get("w", 0)) >= run.GAME_MIN_WIDTH), mark,
-            f"{contender.label}'s {page} page to paint", timeout=60)
-        if found["event"] == "error":
-            raise PageFailed(found.get("message", "?"))
+        watch = None
+        if watch_screen:
+            watch = ScreenWatch(f":{self.bench.display.number}", self.bench.display.size,
+                                SCENE_BACKGROUND).__enter__()
+        try:
+            mark = self.site.mark()
+            mark_time = time.time()
+            self.site.send(login["id"], f"go:{path}&run={tag}")
+            page = path.split("?")[0].lstrip("/")
+            found = self.site.wait_report(
+                lambda r: (r.get("page") == page and r.get("event") in ("paint", "error")
+                           and int(r.get("w", 0)) >= run.GAME_MIN_WIDTH), mark,
+                f"{contender.label}'s {page} page to paint", timeout=60)
+            if found["event"] == "error":
+                raise PageFailed(found.get("message", "?"))
+            if watch is not None:
+                if watch.already >= MIN_SCENE_PIXELS_BEFORE:
+                    raise RuntimeError("the scene's colour was on the screen before the game")
+                found = dict(found, on_screen=watch.wait(FIRST_FRAME_PATIENCE))
+        finally:
+            if watch is not None:
+                watch.__exit__()
         # When the game view's own request for the page reached the site (its last one).
         asked = [t for t, url in self.site.requests_since(mark_time)
                  if url.startswith(path.split("?")[0] + "?") and f"run={tag}&" in url + "&"]
@@ -159,26 +178,28 @@ class Games:
     def note_stages(self, contender, key, page, first):
         """Where the time to the first frame went, in ms after the navigation began: the page's
         request at the site, the document's time origin, the engine's code loaded and run, the
-        scene built, the frame on screen."""
+        scene built, the page's second animation frame after the engine's first render, and the
+        scene on the screen. The page's frames may run ahead of the screen: a graphics process
+        still compiling the scene's shaders holds back what they drew, not the frames."""
         navstart = float(page["navstart"])
         stages = json.loads(page.get("stages") or "{}")
         if page.get("requested") is not None:
             stages["requested"] = page["requested"]
+        stages["drawn"] = page["at"]
         shown = {name: round(float(stages[name]) - navstart) for name in
-                 ("requested", "origin", "loaded", "built") if name in stages}
-        shown["frame"] = round(first * 1000)
+                 ("requested", "origin", "loaded", "built", "drawn") if name in stages}
+        shown["on screen"] = round(first * 1000)
         self.facts(contender).setdefault(f"{key}_first_frame_stages_ms", []).append(shown)
 
     def scene(self, contender, key, path, wanted):
         import run
         tag = f"{key}{self.bench.runs}"
         try:
-            page = self.open_page(contender, path, tag)
-            if page.get("navstart"):
-                first = float(page["at"]) / 1000 - float(page["navstart"]) / 1000
-                if key in FIRST_FRAME_SCENES:
-                    self.bench.record(contender, f"{key}_first_frame", first)
-                    self.note_stages(contender, key, page, first)
+            page = self.open_page(contender, path, tag, watch_screen=key in FIRST_FRAME_SCENES)
+            if page.get("navstart") and key in FIRST_FRAME_SCENES:
+                first = page["on_screen"] - float(page["navstart"]) / 1000
+                self.bench.record(contender, f"{key}_first_frame", first)
+                self.note_stages(contender, key, page, first)
             time.sleep(SETTLE_SECONDS)
             tree = self.bench.tree(contender.program_pid)
             cpu0, f0 = self.bench.cpu_seconds(tree), self.frames(page)
@@ -288,7 +309,8 @@ def section(bench):
            f"{chromium.get('failed')}" if client.get("failed") or chromium.get("failed") else ""),
         "- where the time to the first frame went (ms after the navigation began: request at "
         "the site, the document's time origin, the engine's code run, the scene built, the "
-        "frame on screen), by run: "
+        "page's second animation frame after the engine's first render, the scene's colour on "
+        "the screen), by run: "
         + "; ".join(f"{key} client {client.get(key + '_first_frame_stages_ms')}, Chromium "
                     f"{chromium.get(key + '_first_frame_stages_ms')}"
                     for key in FIRST_FRAME_SCENES),

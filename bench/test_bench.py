@@ -1,14 +1,18 @@
 """The benchmark's own arithmetic: reading /proc records, the table's medians, ratios and target
-checks, and the README section it rewrites. Run with `python3 -m unittest bench/test_bench.py`."""
+checks, the README section it rewrites, and the screen watch that times a scene's first frame
+(on a virtual X screen of its own). Run with `python3 -m unittest bench/test_bench.py`."""
 
+import ctypes
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import procs  # noqa: E402
 import report  # noqa: E402
+import screen_watch  # noqa: E402
 
 ROLLUP = """55d0c0a3e000-7ffd3a5f2000 ---p 00000000 00:00 0                  [rollup]
 Rss:              204800 kB
@@ -144,3 +148,54 @@ class Readme(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class ScreenPixels(unittest.TestCase):
+    def test_pixels_of_the_colour_are_counted_at_pixel_boundaries_only(self):
+        scene = bytes((0x20, 0x10, 0x0B, 0x00))
+        other = bytes((0x0D, 0x07, 0x05, 0x00))
+        patterns = screen_watch.pixel_patterns((0x0B, 0x10, 0x20))
+        cases = [
+            (scene * 3, 3),
+            (other + scene + bytes((0x20, 0x10, 0x0B, 0xFF)), 2),  # either padding byte
+            # The colour's bytes straddling two pixels are no pixel of it.
+            (bytes((0x00, 0x20, 0x10, 0x0B)) + bytes((0x00, 0x00, 0x00, 0x00)), 0),
+            (other * 4, 0),
+            (b"", 0),
+        ]
+        for data, expected in cases:
+            with self.subTest(data=data.hex()):
+                self.assertEqual(screen_watch.count_pixels(data, patterns), expected)
+
+
+class ScreenWatchOnX(unittest.TestCase):
+    """The watch against a real X server: a window of the scene's colour mapped after it
+    started is seen, and only once it is there."""
+
+    def test_a_window_of_the_colour_is_seen_once_mapped(self):
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                        "tests", "e2e"))
+        from harness import Display
+        with Display(tray=False) as display:
+            xlib = screen_watch._xlib()
+            xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+            xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + \
+                [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+            xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+            xlib.XFlush.argtypes = [ctypes.c_void_p]
+            x = xlib.XOpenDisplay(f":{display.number}".encode())
+            self.assertTrue(x)
+            window = xlib.XCreateSimpleWindow(x, xlib.XDefaultRootWindow(x), 100, 100, 400, 300,
+                                              0, 0, 0x0B1020)
+            with screen_watch.ScreenWatch(f":{display.number}", display.size,
+                                          (0x0B, 0x10, 0x20)) as watch:
+                self.assertEqual(watch.already, 0)
+                time.sleep(0.3)
+                self.assertIsNone(watch.seen_at)
+                mapped = time.time()
+                xlib.XMapWindow(x, window)
+                xlib.XFlush(x)
+                seen = watch.wait(10)
+            xlib.XCloseDisplay(x)
+            self.assertGreaterEqual(seen, mapped)
+            self.assertLess(seen - mapped, 2.0)
