@@ -15,6 +15,7 @@ device (its software WebGL), and the results say so.
 """
 
 import argparse
+import contextlib
 import glob
 import json
 import os
@@ -140,11 +141,11 @@ class Games:
         from screen_watch import ScreenWatch
         profile = self.bench.fresh_profile()
         _, login = self.bench.start(contender, profile, f"{contender.name}-{tag}")
-        watch = None
-        if watch_screen:
-            watch = ScreenWatch(f":{self.bench.display.number}", self.bench.display.size,
-                                SCENE_BACKGROUND).__enter__()
-        try:
+        watching = (ScreenWatch(f":{self.bench.display.number}", self.bench.display.size,
+                                SCENE_BACKGROUND) if watch_screen else contextlib.nullcontext())
+        with watching as watch:
+            if watch is not None and watch.already >= MIN_SCENE_PIXELS_BEFORE:
+                raise RuntimeError("the scene's colour was on the screen before the game")
             mark = self.site.mark()
             mark_time = time.time()
             self.site.send(login["id"], f"go:{path}&run={tag}")
@@ -156,12 +157,7 @@ class Games:
             if found["event"] == "error":
                 raise PageFailed(found.get("message", "?"))
             if watch is not None:
-                if watch.already >= MIN_SCENE_PIXELS_BEFORE:
-                    raise RuntimeError("the scene's colour was on the screen before the game")
                 found = dict(found, on_screen=watch.wait(FIRST_FRAME_PATIENCE))
-        finally:
-            if watch is not None:
-                watch.__exit__()
         # When the game view's own request for the page reached the site (its last one).
         asked = [t for t, url in self.site.requests_since(mark_time)
                  if url.startswith(path.split("?")[0] + "?") and f"run={tag}&" in url + "&"]

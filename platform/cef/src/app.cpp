@@ -21,8 +21,8 @@
 #include "browser_page.h"
 #include "context.h"
 #include "engine_options.h"
-#include "udp_sessions.h"
 #include "profile.h"
+#include "udp_sessions.h"
 
 namespace {
 
