@@ -134,10 +134,10 @@ bool CefInitialize(const CefMainArgs& args, const CefSettings& settings,
   // Qt reads this when the first profile is made, just below, and never again.
   const std::string flags =
       cefqt::MergeChromiumFlags(qgetenv(kChromiumFlagsVariable).toStdString(), options.flags);
-  qputenv(kChromiumFlagsVariable, QByteArray::fromStdString(flags));
+  win32::SetForThisProcessOnly(kChromiumFlagsVariable, flags);
   // Chromium refuses to start its sandbox as root; users are not root and keep it.
   if (geteuid() == 0 && !qEnvironmentVariableIsSet(kDisableSandboxVariable)) {
-    qputenv(kDisableSandboxVariable, "1");
+    win32::SetForThisProcessOnly(kDisableSandboxVariable, "1");
   }
   line->Freeze();
   context.SetGlobalCommandLine(line);

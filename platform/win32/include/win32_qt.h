@@ -63,6 +63,10 @@ HINSTANCE CreateInstance(int argc, char** argv);
 // the views and windows then draw in software, and no OpenGL context can be made.
 bool QtWithoutOpenGl();
 
+// Sets an environment variable that the engine or a library it loads reads from this process;
+// programs that ShellExecuteW starts get the user's own value instead (or none).
+void SetForThisProcessOnly(const char* name, const std::string& value);
+
 // Conversions between the layer's wide text and Qt's strings.
 std::wstring ToWide(const class QString& text);
 class QString FromWide(LPCWSTR text);

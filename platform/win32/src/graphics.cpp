@@ -14,3 +14,7 @@ bool win32::QtWithoutOpenGl() {
   static const bool without = win32::detail::UserTurnedOpenGlOff();
   return without;
 }
+
+void win32::detail::TuneSoftwareRasterizer() {
+  if (!qEnvironmentVariableIsSet("LP_PERF")) win32::SetForThisProcessOnly("LP_PERF", "no_linear");
+}

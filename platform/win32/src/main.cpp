@@ -1,5 +1,6 @@
 // The process entry on this platform: Qt's application object around the program's wWinMain.
 #include "command_line.h"
+#include "graphics.h"
 #include "lifetime.h"
 #include "session.h"
 
@@ -65,7 +66,10 @@ int main(int argc, char** argv) {
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
   // OpenGL there is nothing to share.
-  if (!win32::QtWithoutOpenGl()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (!win32::QtWithoutOpenGl()) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    win32::detail::TuneSoftwareRasterizer();
+  }
 
   // The instance handle keeps the arguments as the process got them, before Qt takes its own
   // options (-platform, ...) out of argv.

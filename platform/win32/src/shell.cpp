@@ -2,6 +2,7 @@
 // Nothing passes through a shell: every string reaches the started program as one argument.
 #include "shell.h"
 
+#include "environment.h"
 #include "text.h"
 
 #include <win32_qt.h>
@@ -38,8 +39,12 @@ constexpr int kStarted = 42;
 
 HINSTANCE StartDetached(const QString& program, const QStringList& arguments,
                         const QString& directory) {
-  return QProcess::startDetached(program, arguments, directory) ? Result(kStarted)
-                                                                : Result(SE_ERR_ACCESSDENIED);
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setWorkingDirectory(directory);
+  process.setProcessEnvironment(EnvironmentForStartedPrograms());
+  return process.startDetached() ? Result(kStarted) : Result(SE_ERR_ACCESSDENIED);
 }
 
 // Documents and URLs: the desktop's handler, looked up when asked so that PATH counts as it is

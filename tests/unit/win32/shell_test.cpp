@@ -3,6 +3,8 @@
 
 #include "shell.h"
 
+#include <win32_qt.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -155,4 +157,35 @@ TEST(Shell, AUrlWithoutXdgOpenHasNoAssociation) {
   ScopedEnv path("PATH", QFile::encodeName(empty.path()).constData());
   EXPECT_EQ(Code(ShellExecuteW(nullptr, L"open", L"http://x/", nullptr, nullptr, SW_SHOW)),
             SE_ERR_NOASSOC);
+}
+
+// What the program set for its engine stays in it: a started browser sees the user's own
+// environment.
+TEST(Shell, StartedProgramsGetTheUsersEnvironment) {
+  QTemporaryDir dir;
+  const QString seen = dir.filePath(QStringLiteral("seen"));
+  const QString program = dir.filePath(QStringLiteral("orvenhal-test-env"));
+  QFile file(program);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "#!/bin/sh\nprintf '%s|%s' \"${ORVENHAL_TEST_USERS-unset}\" "
+      "\"${ORVENHAL_TEST_OWN-unset}\" > '" +
+      QFile::encodeName(seen) + "'\n");
+  file.close();
+  ::chmod(QFile::encodeName(program).constData(), 0755);
+
+  ScopedEnv users("ORVENHAL_TEST_USERS", "the user's");
+  ScopedEnv own("ORVENHAL_TEST_OWN", nullptr);
+  win32::SetForThisProcessOnly("ORVENHAL_TEST_USERS", "the engine's");
+  win32::SetForThisProcessOnly("ORVENHAL_TEST_OWN", "set here");
+  win32::SetForThisProcessOnly("ORVENHAL_TEST_OWN", "set here again");
+  EXPECT_EQ(qgetenv("ORVENHAL_TEST_USERS"), "the engine's");
+  EXPECT_EQ(qgetenv("ORVENHAL_TEST_OWN"), "set here again");
+
+  const std::wstring path = program.toStdWString();
+  ASSERT_GT(Code(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOW)), 32);
+  QFile result(seen);
+  ASSERT_TRUE(PumpUntil([&] { return result.exists() && result.size() > 0; }));
+  ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+  EXPECT_EQ(result.readAll().toStdString(), "the user's|unset");
 }
