@@ -15,7 +15,7 @@ bool UserTurnedOpenGlOff();
 //
 // Its "linear" path for simple 2D shaders costs a browser's WebGL more than it gives: with it
 // off, a PixiJS 8 scene's first frame came in half the time (1.9-2.4 s -> 0.9-1.2 s on Qt
-// WebEngine 6.4, 1.8-2.1 s -> 1.0 s on 6.8) and on 6.4 its frames took a third of the CPU,
+// WebEngine 6.4, 1.8-2.6 s -> 1.0-1.1 s on 6.8) and on 6.4 its frames took a third of the CPU,
 // with three.js and Phaser's WebGL as before (bench/README.md).
 void TuneSoftwareRasterizer();
 

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   win32::detail::X11EvenOnWayland x11;
   // Qt WebEngine draws with OpenGL contexts shared with the widgets; the sharing has to be
   // asked for before the QApplication exists, or the browser views cannot be created. Without
-  // OpenGL there is nothing to share.
+  // OpenGL there is nothing to share. The context it makes to share is also where Mesa reads its
+  // tuning.
   if (!win32::QtWithoutOpenGl()) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     win32::detail::TuneSoftwareRasterizer();
