@@ -146,10 +146,6 @@ class Readme(unittest.TestCase):
         self.assertTrue(second.endswith("## After\n"))
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class ScreenPixels(unittest.TestCase):
     def test_pixels_of_the_colour_are_counted_at_pixel_boundaries_only(self):
         scene = bytes((0x20, 0x10, 0x0B, 0x00))
@@ -199,3 +195,7 @@ class ScreenWatchOnX(unittest.TestCase):
             xlib.XCloseDisplay(x)
             self.assertGreaterEqual(seen, mapped)
             self.assertLess(seen - mapped, 2.0)
+
+
+if __name__ == "__main__":
+    unittest.main()
